@@ -1,0 +1,98 @@
+#pragma once
+// The base of every component class. The engine calls the virtual hooks
+// below; docs/ARCHITECTURE.md says when, and in what order within a frame.
+#include <functional>
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+#include "platform/class_info.h"
+#include "platform/object.h"
+#include "platform/value.h"
+
+namespace bd {
+
+class Engine;
+class Time;
+class PrefStore;
+class DevLog;
+class Input;
+class Audio;
+class Host;
+class Random;
+class Resources;
+class Scenes;
+
+class Component {
+ public:
+  virtual ~Component() = default;
+
+  Object& object() const { return *object_; }
+  Transform& transform() const { return object_->transform(); }
+  Engine& engine() const { return object_->engine(); }
+  const ClassInfo& classInfo() const { return *info_; }
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  bool isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
+  bool started() const { return started_; }
+
+  // Creation: the first time the object is active in the hierarchy.
+  virtual void awake() {}
+  // Before the component's first frame, once it is enabled on an active object.
+  virtual void start() {}
+  // Every frame, then every frame after all updates, then every physics step.
+  virtual void update() {}
+  virtual void lateUpdate() {}
+  virtual void fixedUpdate() {}
+  virtual void onDisable() {}
+  // Another collider starts or stops touching this object's trigger.
+  virtual void onTriggerEnter(Object& /*other*/) {}
+  virtual void onTriggerExit(Object& /*other*/) {}
+  // Pointer press and release on this object's widget.
+  virtual void onPointerDown() {}
+  virtual void onPointerUp() {}
+  // Scroll-view drags; positions are the pointer in interface units.
+  virtual void onBeginDrag(glm::vec2 /*pointer*/) {}
+  virtual void onDrag(glm::vec2 /*pointer*/) {}
+  virtual void onEndDrag(glm::vec2 /*pointer*/) {}
+  // A camera is about to draw this object.
+  virtual void onWillRender(class Camera& /*camera*/) {}
+
+  // Calls one of this class's named operations after seconds of scaled time.
+  // Only destroying the object cancels it; deactivating it does not.
+  void invoke(std::string_view operation, double seconds, Value arg = {});
+  // Waits seconds of scaled time, then runs then (a wait routine).
+  void startWait(double seconds, std::function<void()> then);
+
+  // The engine's services.
+  Time& time() const;
+  PrefStore& prefs() const;
+  DevLog& log() const;
+  Input& input() const;
+  Audio& audio() const;
+  Host& host() const;
+  Random& random() const;
+  Resources& resources() const;
+  Scenes& scenes() const;
+
+ private:
+  friend class Object;
+  friend class Engine;
+  Object* object_ = nullptr;
+  const ClassInfo* info_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+};
+
+// Registers a component class. Put BD_COMPONENT(Name) inside the class and
+// BD_REGISTER(Name) in its .cpp, with a static describe(ClassBuilder<Name>&).
+#define BD_COMPONENT(Type) \
+ public:                   \
+  static const ::bd::ClassInfo& staticClass();
+
+}  // namespace bd
+
+#include "platform/component_inl.h"

@@ -1,0 +1,45 @@
+#pragma once
+// Keys that went down this frame, as the game asks for them. The window
+// backend or the automation feeds it; the engine clears it after each frame.
+#include <set>
+#include <string>
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+namespace bd {
+
+enum class Key {
+  Escape,  // the back key
+  Delete, U, K,
+  Up, Down, Left, Right, W, A, S, D, Space, Enter,
+  F11, F12,
+  Unknown,
+};
+
+Key keyFromName(std::string_view name);
+std::string_view keyName(Key key);
+
+class Input {
+ public:
+  bool keyDown(Key key) const { return down_.count(key) != 0; }
+  bool keyHeld(Key key) const { return held_.count(key) != 0; }
+
+  void pressKey(Key key) {
+    down_.insert(key);
+    held_.insert(key);
+  }
+  void releaseKey(Key key) { held_.erase(key); }
+  // Steering and throttle from a stick or tilt, each in -1..1; read by the truck.
+  glm::vec2 axis() const { return axis_; }
+  void setAxis(glm::vec2 a) { axis_ = a; }
+
+  void endFrame() { down_.clear(); }
+
+ private:
+  std::set<Key> down_;
+  std::set<Key> held_;
+  glm::vec2 axis_{0.0f};
+};
+
+}  // namespace bd

@@ -1,0 +1,145 @@
+#include "platform/physics.h"
+
+#include <map>
+#include <set>
+
+#include "platform/engine.h"
+
+namespace bd {
+
+void Collider::describe(ClassBuilder<Collider>& c) {
+  c.field("shape", &Collider::shape);
+  c.field("size", &Collider::size);
+  c.field("center", &Collider::center);
+  c.field("isTrigger", &Collider::isTrigger);
+}
+BD_REGISTER(Collider)
+
+void Rigidbody::describe(ClassBuilder<Rigidbody>& c) {
+  c.field("velocity", &Rigidbody::velocity);
+  c.field("isKinematic", &Rigidbody::isKinematic);
+  c.field("useGravity", &Rigidbody::useGravity);
+  c.field("mass", &Rigidbody::mass);
+}
+BD_REGISTER(Rigidbody)
+
+void CharacterController::describe(ClassBuilder<CharacterController>& c) {
+  c.field("radius", &CharacterController::radius);
+  c.field("height", &CharacterController::height);
+}
+BD_REGISTER(CharacterController)
+
+void CharacterController::move(glm::vec3 delta) {
+  glm::vec3 moved = engine().physics().moveCharacter(*this, delta);
+  transform().setPosition(transform().position() + moved);
+}
+
+void Terrain::describe(ClassBuilder<Terrain>& c) {
+  c.field("size", &Terrain::size);
+  c.field("baseHeight", &Terrain::baseHeight);
+  c.field("slope", &Terrain::slope);
+}
+BD_REGISTER(Terrain)
+
+float Terrain::sampleHeight(glm::vec3 p) const {
+  glm::vec3 origin = object().transform().position();
+  return origin.y + baseHeight + slope.x * (p.x - origin.x) + slope.y * (p.z - origin.z);
+}
+
+namespace {
+
+struct Box {
+  glm::vec3 lo, hi;
+};
+
+Box worldBox(const Collider& c) {
+  const Transform& t = c.object().transform();
+  glm::vec3 half = 0.5f * c.size * glm::abs(t.lossyScale());
+  if (c.shape != "box") half = glm::vec3(0.5f * c.size.x, 0.5f * c.size.y, 0.5f * c.size.x) * glm::abs(t.lossyScale());
+  glm::vec3 centre = t.position() + t.rotation() * c.center;
+  // Rotated boxes are bounded by their axis-aligned hull; good enough for zones.
+  glm::mat3 r = glm::mat3_cast(t.rotation());
+  glm::vec3 ext(0.0f);
+  for (int i = 0; i < 3; ++i) ext += glm::abs(r[i]) * half[i];
+  return Box{centre - ext, centre + ext};
+}
+
+bool overlap(const Box& a, const Box& b) {
+  return a.lo.x <= b.hi.x && b.lo.x <= a.hi.x && a.lo.y <= b.hi.y && b.lo.y <= a.hi.y && a.lo.z <= b.hi.z &&
+         b.lo.z <= a.hi.z;
+}
+
+// Moves bodies by their velocity and reports trigger overlaps by axis-aligned
+// boxes. The Bullet backend replaces it in the driving build.
+class BasicPhysics : public PhysicsWorld {
+ public:
+  void step(Engine& engine, float dt) override {
+    std::vector<Collider*> colliders;
+    for (Collider* c : engine.findAll<Collider>()) {
+      if (c->isActiveAndEnabled()) colliders.push_back(c);
+    }
+    for (Rigidbody* body : engine.findAll<Rigidbody>()) {
+      if (!body->isActiveAndEnabled() || body->isKinematic) continue;
+      Transform& t = body->transform();
+      t.setPosition(t.position() + body->velocity * dt);
+    }
+    std::set<std::pair<ObjectControl*, ObjectControl*>> now;
+    std::map<std::pair<ObjectControl*, ObjectControl*>, std::pair<ObjRef, ObjRef>> refs;
+    for (size_t i = 0; i < colliders.size(); ++i) {
+      for (size_t j = i + 1; j < colliders.size(); ++j) {
+        Collider* a = colliders[i];
+        Collider* b = colliders[j];
+        if (!a->isTrigger && !b->isTrigger) continue;
+        if (&a->object() == &b->object()) continue;
+        if (!overlap(worldBox(*a), worldBox(*b))) continue;
+        auto key = std::make_pair(a->object().control().get(), b->object().control().get());
+        if (key.first > key.second) std::swap(key.first, key.second);
+        now.insert(key);
+        refs[key] = {ObjRef(&a->object()), ObjRef(&b->object())};
+      }
+    }
+    for (const auto& key : now) {
+      if (touching_.count(key)) continue;
+      auto [a, b] = refs[key];
+      notify(a, b, true);
+    }
+    for (const auto& [key, pair] : touchingRefs_) {
+      if (now.count(key)) continue;
+      notify(pair.first, pair.second, false);
+    }
+    touching_ = std::move(now);
+    touchingRefs_ = std::move(refs);
+  }
+
+  glm::vec3 moveCharacter(CharacterController&, glm::vec3 delta) override { return delta; }
+
+  float terrainHeight(Engine& engine, glm::vec3 point) override {
+    for (Terrain* t : engine.findAll<Terrain>()) {
+      if (t->isActiveAndEnabled()) return t->sampleHeight(point);
+    }
+    return 0.0f;
+  }
+
+ private:
+  static void notify(const ObjRef& a, const ObjRef& b, bool enter) {
+    if (!a || !b) return;
+    for (const auto& c : a->components()) {
+      if (!c->isActiveAndEnabled()) continue;
+      enter ? c->onTriggerEnter(*b) : c->onTriggerExit(*b);
+    }
+    if (!a || !b) return;
+    for (const auto& c : b->components()) {
+      if (!c->isActiveAndEnabled()) continue;
+      enter ? c->onTriggerEnter(*a) : c->onTriggerExit(*a);
+    }
+  }
+
+  std::set<std::pair<ObjectControl*, ObjectControl*>> touching_;
+  std::map<std::pair<ObjectControl*, ObjectControl*>, std::pair<ObjRef, ObjRef>> touchingRefs_;
+};
+
+}  // namespace
+
+std::unique_ptr<PhysicsWorld> makeBasicPhysics() { return std::make_unique<BasicPhysics>(); }
+
+}  // namespace bd

@@ -1,0 +1,65 @@
+#pragma once
+// Physics as the game sees it: colliders (solid or trigger), bodies whose
+// velocity a component sets, a collision-aware character mover, and the
+// height of the active terrain. A backend steps the world on the fixed step
+// and reports trigger contacts; game code never sees the backend.
+#include <glm/glm.hpp>
+
+#include "platform/component.h"
+
+namespace bd {
+
+class Collider : public Component {
+  BD_COMPONENT(Collider)
+ public:
+  static void describe(ClassBuilder<Collider>& c);
+  std::string shape = "box";  // box, sphere, capsule
+  glm::vec3 size{1.0f};       // box extents; sphere and capsule use x as diameter, y as height
+  glm::vec3 center{0.0f};
+  bool isTrigger = false;
+};
+
+class Rigidbody : public Component {
+  BD_COMPONENT(Rigidbody)
+ public:
+  static void describe(ClassBuilder<Rigidbody>& c);
+  glm::vec3 velocity{0.0f};
+  bool isKinematic = false;
+  bool useGravity = false;
+  float mass = 1.0f;
+};
+
+class CharacterController : public Component {
+  BD_COMPONENT(CharacterController)
+ public:
+  static void describe(ClassBuilder<CharacterController>& c);
+  float radius = 0.4f;
+  float height = 1.8f;
+  // Moves by delta, stopping at solid colliders.
+  void move(glm::vec3 delta);
+};
+
+// A gently sloped ground; the pedestrians keep their feet on the active one.
+class Terrain : public Component {
+  BD_COMPONENT(Terrain)
+ public:
+  static void describe(ClassBuilder<Terrain>& c);
+  glm::vec2 size{400.0f};
+  float baseHeight = 0.0f;
+  glm::vec2 slope{0.0f};  // rise per unit along x and z
+  float sampleHeight(glm::vec3 worldPosition) const;
+};
+
+// The physics backend (the built-in one moves bodies and overlaps triggers).
+class PhysicsWorld {
+ public:
+  virtual ~PhysicsWorld() = default;
+  virtual void step(Engine& engine, float dt) = 0;
+  virtual glm::vec3 moveCharacter(CharacterController& mover, glm::vec3 delta) = 0;
+  // Height of the active terrain under a point; 0 without one.
+  virtual float terrainHeight(Engine& engine, glm::vec3 point) = 0;
+};
+
+std::unique_ptr<PhysicsWorld> makeBasicPhysics();
+
+}  // namespace bd

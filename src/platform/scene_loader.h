@@ -1,0 +1,77 @@
+#pragma once
+// Builds a scene from its data file (assets/scenes/NAME.json; the format is
+// in docs/scene-format.md). Every name the file uses (classes, fields,
+// operations, referenced objects, materials) is checked while it loads, and
+// a fault names the file and the place in it.
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/value.h"
+
+namespace bd {
+
+class Engine;
+class Component;
+class Object;
+struct SceneEntry;
+struct FieldInfo;
+
+using Json = nlohmann::ordered_json;
+
+class SceneError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class SceneLoader {
+ public:
+  explicit SceneLoader(Engine& engine) : engine_(engine) {}
+
+  // Replaces nothing: adds the scene's objects to the engine. Throws SceneError.
+  void load(const SceneEntry& entry);
+  // Builds objects from JSON text (tests); file names the source in errors.
+  void loadText(const std::string& text, const std::string& file);
+
+  bool building() const { return building_; }
+  void deferAwake(Component& component) { deferred_.push_back(&component); }
+
+  // The shared materials (assets/materials.json plus each scene's own).
+  MaterialPtr material(const std::string& name);
+
+ private:
+  struct PendingComponent {
+    Component* component;
+    Object* object;
+    Json data;
+    std::string where;
+  };
+
+  void build(const Json& doc, const std::string& file);
+  Object* buildObject(const Json& node, Object* parent, const std::string& where);
+  Json expandPrefab(const Json& node, const std::string& where);
+  void applyFields(PendingComponent& p);
+  Value convert(const FieldInfo& f, const Json& j, Object* self, const std::string& where, bool element);
+  Object* resolveObject(const std::string& path, Object* self, const std::string& where);
+  void loadMaterials(const Json& materials, const std::string& where);
+  void loadLibrary();
+  [[noreturn]] void fail(const std::string& where, const std::string& why) const;
+
+  Engine& engine_;
+  bool building_ = false;
+  bool libraryLoaded_ = false;
+  std::string file_;
+  std::vector<Component*> deferred_;
+  std::vector<PendingComponent> pending_;
+  std::vector<Object*> roots_;
+  std::map<std::string, Object*> ids_;
+  std::map<std::string, Json> prefabs_;
+  std::map<std::string, MaterialPtr> materials_;
+  std::map<std::string, MaterialPtr> sceneMaterials_;
+};
+
+}  // namespace bd

@@ -1,0 +1,95 @@
+#include "platform/transform.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "platform/object.h"
+
+namespace bd {
+
+glm::vec3 Transform::position() const {
+  const Object* p = owner_.parent();
+  if (!p) return localPosition_;
+  return glm::vec3(p->transform().localToWorld() * glm::vec4(localPosition_, 1.0f));
+}
+
+glm::quat Transform::rotation() const {
+  const Object* p = owner_.parent();
+  return p ? p->transform().rotation() * localRotation_ : localRotation_;
+}
+
+glm::vec3 Transform::lossyScale() const {
+  const Object* p = owner_.parent();
+  return p ? p->transform().lossyScale() * localScale_ : localScale_;
+}
+
+void Transform::setPosition(glm::vec3 world) {
+  const Object* p = owner_.parent();
+  localPosition_ = p ? glm::vec3(p->transform().worldToLocal() * glm::vec4(world, 1.0f)) : world;
+}
+
+void Transform::setRotation(glm::quat world) {
+  const Object* p = owner_.parent();
+  localRotation_ = glm::normalize(p ? glm::inverse(p->transform().rotation()) * world : world);
+}
+
+glm::mat4 Transform::localToWorld() const {
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                    glm::scale(glm::mat4(1.0f), localScale_);
+  const Object* p = owner_.parent();
+  return p ? p->transform().localToWorld() * local : local;
+}
+
+void Transform::rotateLocal(glm::vec3 degrees) { setLocalRotation(localRotation_ * eulerDegrees(degrees)); }
+
+void Transform::lookAt(glm::vec3 target) {
+  glm::vec3 dir = target - position();
+  if (glm::dot(dir, dir) < 1e-12f) return;
+  setRotation(lookRotation(dir));
+}
+
+glm::quat lookRotation(glm::vec3 dir, glm::vec3 up) {
+  if (glm::dot(dir, dir) < 1e-12f) return glm::quat(1, 0, 0, 0);
+  glm::vec3 f = glm::normalize(dir);
+  glm::vec3 r = glm::cross(up, f);
+  if (glm::dot(r, r) < 1e-12f) {
+    // Looking straight up or down: any right axis will do.
+    r = glm::abs(f.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+    r = glm::normalize(glm::cross(r, f));
+  } else {
+    r = glm::normalize(r);
+  }
+  glm::vec3 u = glm::cross(f, r);
+  glm::mat3 basis(r, u, f);  // columns: right, up, forward
+  return glm::normalize(glm::quat_cast(basis));
+}
+
+glm::quat eulerDegrees(glm::vec3 d) {
+  glm::vec3 r = glm::radians(d);
+  // Roll about z first, then pitch about x, then yaw about y.
+  return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+         glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+}
+
+glm::vec3 toEulerDegrees(glm::quat q) {
+  glm::mat3 m = glm::mat3_cast(q);
+  // m = Ry * Rx * Rz; recover x from the forward column's height.
+  float sx = -m[2][1];
+  sx = glm::clamp(sx, -1.0f, 1.0f);
+  float x = std::asin(sx);
+  float y, z;
+  if (std::abs(sx) < 0.9999f) {
+    y = std::atan2(m[2][0], m[2][2]);
+    z = std::atan2(m[0][1], m[1][1]);
+  } else {
+    y = std::atan2(-m[0][2], m[0][0]);
+    z = 0.0f;
+  }
+  glm::vec3 deg = glm::degrees(glm::vec3(x, y, z));
+  for (int i = 0; i < 3; ++i) {
+    if (deg[i] < 0) deg[i] += 360.0f;
+  }
+  return deg;
+}
+
+}  // namespace bd
