@@ -157,6 +157,34 @@ void SceneLoader::build(const Json& doc, const std::string& file) {
   for (Component* c : awaken) engine_.awakeComponent(*c);
 }
 
+Json SceneLoader::tableColumn(const Json& ref, const std::string& where) {
+  std::string name = ref["$table"].get<std::string>();
+  std::string column = ref.value("column", std::string());
+  auto it = tables_.find(name);
+  if (it == tables_.end()) {
+    std::string path = "tables/" + name + ".json";
+    auto text = engine_.resources().loadText(path);
+    if (!text) fail(where, "no table " + path);
+    Json rows;
+    try {
+      rows = Json::parse(*text);
+    } catch (const Json::parse_error& e) {
+      throw SceneError(path + ":" + lineOf(*text, e.byte) + ": " + e.what());
+    }
+    if (!rows.is_object() || !rows.contains("rows") || !rows["rows"].is_array()) {
+      throw SceneError(path + ": a table is {\"rows\": [ {column: value, ...}, ... ]}");
+    }
+    it = tables_.emplace(name, rows["rows"]).first;
+  }
+  Json out = Json::array();
+  for (size_t i = 0; i < it->second.size(); ++i) {
+    const Json& row = it->second[i];
+    if (!row.contains(column)) fail(where, "row " + std::to_string(i) + " of table " + name + " has no '" + column + "'");
+    out.push_back(row[column]);
+  }
+  return out;
+}
+
 Json SceneLoader::expandPrefab(const Json& node, const std::string& where) {
   if (!node.contains("prefab")) return node;
   std::string name = node["prefab"].get<std::string>();
@@ -270,6 +298,9 @@ Value SceneLoader::convert(const FieldInfo& f, const Json& j, Object* self, cons
   FieldKind kind = element ? f.elementKind : f.kind;
   auto bad = [&](const char* expected) { fail(where, std::string("expected ") + expected); };
   if (j.is_null()) return Value();
+  if (!element && kind == FieldKind::List && j.is_object() && j.contains("$table")) {
+    return convert(f, tableColumn(j, where), self, where, false);
+  }
   switch (kind) {
     case FieldKind::Bool:
       if (j.is_boolean()) return Value(j.get<bool>());

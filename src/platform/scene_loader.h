@@ -54,6 +54,8 @@ class SceneLoader {
   void build(const Json& doc, const std::string& file);
   Object* buildObject(const Json& node, Object* parent, const std::string& where);
   Json expandPrefab(const Json& node, const std::string& where);
+  // One column of a data table under assets/tables/, as a JSON array.
+  Json tableColumn(const Json& ref, const std::string& where);
   void applyFields(PendingComponent& p);
   Value convert(const FieldInfo& f, const Json& j, Object* self, const std::string& where, bool element);
   Object* resolveObject(const std::string& path, Object* self, const std::string& where);
@@ -70,6 +72,7 @@ class SceneLoader {
   std::vector<Object*> roots_;
   std::map<std::string, Object*> ids_;
   std::map<std::string, Json> prefabs_;
+  std::map<std::string, Json> tables_;
   std::map<std::string, MaterialPtr> materials_;
   std::map<std::string, MaterialPtr> sceneMaterials_;
 };
