@@ -114,6 +114,8 @@ Object* Engine::instantiate(const Object& original, Object* parent) {
   return copy;
 }
 
+void Engine::buildFromText(const std::string& json, const std::string& file) { loader_->loadText(json, file); }
+
 // ---------------------------------------------------------------- lifecycle
 
 void Engine::onObjectActivated(Object& object) {
@@ -149,7 +151,14 @@ void Engine::awakeComponent(Component& c) {
   }
 }
 
+const std::vector<Component*>& Engine::componentsOf(const ClassInfo& info) const {
+  static const std::vector<Component*> none;
+  auto it = byClass_.find(&info);
+  return it == byClass_.end() ? none : it->second;
+}
+
 void Engine::registerCallbacks(Component& c) {
+  byClass_[c.info_].push_back(&c);
   const CallbackMask& m = c.info_->callbacks;
   if (m.update) updateList_.push_back(&c);
   if (m.lateUpdate) lateUpdateList_.push_back(&c);
@@ -327,6 +336,7 @@ void Engine::compactCallbackLists() {
   for (auto* list : {&updateList_, &lateUpdateList_, &fixedUpdateList_, &startQueue_}) {
     list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
   }
+  for (auto& [info, list] : byClass_) list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
 }
 
 void Engine::applySceneLoad(int index) {

@@ -74,6 +74,12 @@ class Engine {
   std::vector<T*> findAll() const;
   template <class T>
   T* findFirst() const;
+  // Every awoken component of exactly this class, in creation order (fast; no casts).
+  const std::vector<Component*>& componentsOf(const ClassInfo& info) const;
+
+  // Adds the objects of scene JSON to the current scene (tests, tools). Throws SceneError.
+  void buildFromText(const std::string& json, const std::string& file);
+  SceneLoader& loader() { return *loader_; }
 
   // --- time-driven calls
   void invoke(Component& component, const OpInfo& op, double seconds, Value arg = {});
@@ -159,6 +165,7 @@ class Engine {
 
   std::vector<Component*> startQueue_;
   std::vector<Component*> updateList_, lateUpdateList_, fixedUpdateList_;
+  std::unordered_map<const ClassInfo*, std::vector<Component*>> byClass_;
   bool callbackListsDirty_ = false;
 
   std::priority_queue<Timer, std::vector<Timer>, TimerLater> timers_;

@@ -75,10 +75,12 @@ class BasicPhysics : public PhysicsWorld {
  public:
   void step(Engine& engine, float dt) override {
     std::vector<Collider*> colliders;
-    for (Collider* c : engine.findAll<Collider>()) {
-      if (c->isActiveAndEnabled()) colliders.push_back(c);
+    for (Component* c : engine.componentsOf(Collider::staticClass())) {
+      if (c->isActiveAndEnabled()) colliders.push_back(static_cast<Collider*>(c));
     }
-    for (Rigidbody* body : engine.findAll<Rigidbody>()) {
+    if (colliders.empty() && touching_.empty() && engine.componentsOf(Rigidbody::staticClass()).empty()) return;
+    for (Component* c : engine.componentsOf(Rigidbody::staticClass())) {
+      auto* body = static_cast<Rigidbody*>(c);
       if (!body->isActiveAndEnabled() || body->isKinematic) continue;
       Transform& t = body->transform();
       t.setPosition(t.position() + body->velocity * dt);
@@ -114,8 +116,8 @@ class BasicPhysics : public PhysicsWorld {
   glm::vec3 moveCharacter(CharacterController&, glm::vec3 delta) override { return delta; }
 
   float terrainHeight(Engine& engine, glm::vec3 point) override {
-    for (Terrain* t : engine.findAll<Terrain>()) {
-      if (t->isActiveAndEnabled()) return t->sampleHeight(point);
+    for (Component* t : engine.componentsOf(Terrain::staticClass())) {
+      if (t->isActiveAndEnabled()) return static_cast<Terrain*>(t)->sampleHeight(point);
     }
     return 0.0f;
   }
