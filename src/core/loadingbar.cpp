@@ -1,0 +1,46 @@
+#include "core/loadingbar.h"
+
+#include "core/keys.h"
+#include "platform/prefs.h"
+#include "platform/scenes.h"
+#include "platform/time.h"
+#include "platform/widgets.h"
+
+namespace bd {
+
+void loadingbar::describe(ClassBuilder<loadingbar>& c) {
+  c.op("loadmenu", &loadingbar::loadmenu);
+  c.op("loadgameplay", &loadingbar::loadgameplay);
+}
+
+void loadingbar::start() {
+  if (prefs().getInt(keys::kLoad) == 0) invoke("loadmenu", kSeconds);
+  if (prefs().getInt(keys::kLoad) == 1) {
+    prefs().setInt(keys::kLoad, 0);
+    invoke("loadgameplay", kSeconds);
+  }
+}
+
+void loadingbar::loadmenu() { scenes().load("Mainmenu"); }
+void loadingbar::loadgameplay() { scenes().load("gameplay"); }
+
+BD_REGISTER(loadingbar)
+
+void LoadingBarFill::describe(ClassBuilder<LoadingBarFill>& c) {
+  c.field("bar", &LoadingBarFill::bar);
+  c.field("seconds", &LoadingBarFill::seconds);
+}
+
+void LoadingBarFill::start() {
+  elapsed_ = 0.0f;
+  if (bar) bar->setFillAmount(0.0f);
+}
+
+void LoadingBarFill::update() {
+  elapsed_ += time().deltaTime();
+  if (bar) bar->setFillAmount(seconds > 0.0f ? elapsed_ / seconds : 1.0f);
+}
+
+BD_REGISTER(LoadingBarFill)
+
+}  // namespace bd
