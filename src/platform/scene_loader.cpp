@@ -126,11 +126,13 @@ void SceneLoader::build(const Json& doc, const std::string& file) {
     auto text = engine_.resources().loadText(path);
     if (!text) fail("include", "cannot read " + path);
     Json part = Json::parse(*text);
-    for (const auto& [name, p] : part.value("prefabs", Json::object()).items()) prefabs_[name] = p;
+    const Json partPrefabs = part.value("prefabs", Json::object());
+    for (const auto& [name, p] : partPrefabs.items()) prefabs_[name] = p;
     if (part.contains("materials")) loadMaterials(part["materials"], path + " materials");
     for (const auto& node : part.value("objects", Json::array())) includedObjects.push_back({node, path});
   }
-  for (const auto& [name, p] : doc.value("prefabs", Json::object()).items()) prefabs_[name] = p;
+  const Json prefabs = doc.value("prefabs", Json::object());
+  for (const auto& [name, p] : prefabs.items()) prefabs_[name] = p;
   if (doc.contains("materials")) loadMaterials(doc["materials"], "materials");
 
   building_ = true;
@@ -239,7 +241,8 @@ Object* SceneLoader::buildObject(const Json& raw, Object* parent, const std::str
   }
   if (parent) o->setParent(parent);
 
-  for (const auto& [type, fields] : node.value("components", Json::object()).items()) {
+  const Json components = node.value("components", Json::object());
+  for (const auto& [type, fields] : components.items()) {
     const ClassInfo* info = ClassRegistry::instance().find(type);
     if (!info) fail(where, "no component class '" + type + "'");
     Component* c = o->addComponent(*info);
