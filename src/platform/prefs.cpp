@@ -12,6 +12,7 @@ PrefStore::PrefStore(std::unique_ptr<PrefBackend> backend, DevLog* log) : backen
   // player's file with only the keys written since.
   DevLog stderrOnly;
   for (auto& [key, value] : backend_->load(log ? *log : stderrOnly)) values_.emplace(std::move(key), std::move(value));
+  orderStale_ = true;
 }
 
 PrefStore::~PrefStore() {
@@ -28,6 +29,7 @@ void PrefStore::setInt(std::string_view key, int value) {
   auto it = values_.find(key);
   if (it == values_.end()) {
     values_.emplace(std::string(key), PrefValue{false, value, {}});
+    orderStale_ = true;
   } else {
     if (!it->second.isString && it->second.i == value) return;
     it->second = PrefValue{false, value, {}};
@@ -45,6 +47,7 @@ void PrefStore::setString(std::string_view key, std::string_view value) {
   auto it = values_.find(key);
   if (it == values_.end()) {
     values_.emplace(std::string(key), PrefValue{true, 0, std::string(value)});
+    orderStale_ = true;
   } else {
     if (it->second.isString && it->second.s == value) return;
     it->second = PrefValue{true, 0, std::string(value)};
@@ -56,6 +59,7 @@ bool PrefStore::hasKey(std::string_view key) const { return values_.find(key) !=
 
 void PrefStore::deleteAll() {
   values_.clear();
+  orderStale_ = true;
   markDirty();
 }
 
@@ -65,8 +69,15 @@ void PrefStore::markDirty() {
 }
 
 PrefSnapshot PrefStore::snapshot() const {
-  PrefSnapshot out(values_.begin(), values_.end());
-  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  if (orderStale_) {
+    order_.clear();
+    for (const auto& entry : values_) order_.push_back(&entry);
+    std::sort(order_.begin(), order_.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+    orderStale_ = false;
+  }
+  PrefSnapshot out;
+  out.reserve(order_.size());
+  for (const auto* entry : order_) out.emplace_back(entry->first, entry->second);
   return out;
 }
 

@@ -68,7 +68,13 @@ class PrefStore {
   };
   void markDirty();
 
-  std::unordered_map<std::string, PrefValue, Hash, std::equal_to<>> values_;
+  using Map = std::unordered_map<std::string, PrefValue, Hash, std::equal_to<>>;
+  Map values_;
+  // Snapshots come sorted, and sorting on every flush would cost more than the
+  // rest of it: the order is kept and rebuilt only when keys come or go. The
+  // map's elements never move, so pointers to them stay good.
+  mutable std::vector<const Map::value_type*> order_;
+  mutable bool orderStale_ = true;
   std::unique_ptr<PrefBackend> backend_;
   bool dirty_ = false;
   double dirtySince_ = -1.0;

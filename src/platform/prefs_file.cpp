@@ -327,8 +327,8 @@ PrefParseResult parsePrefs(std::string_view text) {
 }
 
 std::string savePrefsFile(const std::string& path, const PrefSnapshot& snapshot) {
-  std::string dir = std::filesystem::path(path).parent_path().string();
-  if (dir.empty()) dir = ".";
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  const std::string dir = parent.empty() ? std::string(".") : parent.string();
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) return "cannot create " + dir + ": " + ec.message();

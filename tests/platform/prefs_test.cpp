@@ -118,6 +118,22 @@ TEST_F(PrefStoreTest, FlushHandsOverASortedSnapshotOnlyWhenSomethingChanged) {
   EXPECT_EQ(record_.writes[1][0], (std::pair<std::string, PrefValue>{"coin", intValue(200)}));
 }
 
+TEST_F(PrefStoreTest, SnapshotsStaySortedAndCurrentAsKeysComeAndGo) {
+  PrefStore store;
+  for (const char* key : {"levels", "car1", "level8 cars", "coin"}) store.setInt(key, 1);
+  EXPECT_EQ(store.snapshot(), (PrefSnapshot{{"car1", intValue(1)}, {"coin", intValue(1)},
+                                            {"level8 cars", intValue(1)}, {"levels", intValue(1)}}));
+  store.setInt("coin", 2);
+  store.setInt("budan0", 1);
+  store.setString("car1", "x");
+  EXPECT_EQ(store.snapshot(), (PrefSnapshot{{"budan0", intValue(1)}, {"car1", stringValue("x")}, {"coin", intValue(2)},
+                                            {"level8 cars", intValue(1)}, {"levels", intValue(1)}}));
+  store.deleteAll();
+  EXPECT_TRUE(store.snapshot().empty());
+  store.setInt("selectcar", 0);
+  EXPECT_EQ(store.snapshot(), (PrefSnapshot{{"selectcar", intValue(0)}}));
+}
+
 TEST_F(PrefStoreTest, DeleteAllWritesAnEmptyStore) {
   record_.stored = {{"coin", intValue(600)}, {"car0", intValue(1)}};
   auto store = makeStore(&log_);
