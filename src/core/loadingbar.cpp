@@ -29,16 +29,22 @@ BD_REGISTER(loadingbar)
 void LoadingBarFill::describe(ClassBuilder<LoadingBarFill>& c) {
   c.field("bar", &LoadingBarFill::bar);
   c.field("seconds", &LoadingBarFill::seconds);
+  c.field("progress", &LoadingBarFill::progress);
 }
 
 void LoadingBarFill::start() {
   elapsed_ = 0.0f;
-  if (bar) bar->setFillAmount(0.0f);
+  show(0.0f);
 }
 
 void LoadingBarFill::update() {
   elapsed_ += time().deltaTime();
-  if (bar) bar->setFillAmount(seconds > 0.0f ? elapsed_ / seconds : 1.0f);
+  show(seconds > 0.0f ? elapsed_ / seconds : 1.0f);
+}
+
+void LoadingBarFill::show(float fraction) {
+  progress = fraction < 1.0f ? fraction : 1.0f;
+  if (bar) bar->setFillAmount(progress);
 }
 
 BD_REGISTER(LoadingBarFill)

@@ -28,8 +28,11 @@ class LoadingBarFill : public Component {
 
   Ref<Image> bar;
   float seconds = static_cast<float>(loadingbar::kSeconds);
+  // What the bar shows, 0..1 (read back by scripts).
+  float progress = 0.0f;
 
  private:
+  void show(float fraction);
   float elapsed_ = 0.0f;
 };
 

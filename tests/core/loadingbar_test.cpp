@@ -59,5 +59,13 @@ TEST(LoadingScreen, TheBarFillsOverTheWait) {
   EXPECT_NEAR(bar->fillAmount(), 1.0f, 1e-3f);
 }
 
+TEST(LoadingScreen, AFullBarStaysFull) {
+  SceneFlowWorld w;
+  w.load(R"({"objects":[{"name":"Bar","components":{"Image":{},"LoadingBarFill":{"bar":"Bar","seconds":1}}}]})");
+  w.seconds(2);
+  EXPECT_FLOAT_EQ(w.component<LoadingBarFill>("Bar")->progress, 1.0f);
+  EXPECT_FLOAT_EQ(w.component<Image>("Bar")->fillAmount(), 1.0f);
+}
+
 }  // namespace
 }  // namespace bd
