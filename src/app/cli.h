@@ -1,0 +1,37 @@
+#pragma once
+// The command line of binday.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bd {
+
+enum class WindowMode { Default, Fullscreen, Windowed };
+
+struct CliOptions {
+  bool headless = false;
+  std::string script;   // run this automation script (always headless)
+  std::string dataDir;  // empty: the default, or a temporary one for scripts
+  std::string assets;   // empty: found next to the executable or in the source tree
+  uint64_t seed = 1;
+  bool dev = false;
+  bool quiet = false;
+  std::optional<long> frames;  // headless without a script: stop after this many
+  std::optional<int> level;    // start straight into this level
+  WindowMode windowMode = WindowMode::Default;
+  std::optional<std::pair<int, int>> resolution;
+  bool help = false;
+  bool version = false;
+};
+
+struct CliParse {
+  CliOptions options;
+  std::string error;  // one line naming the flag; empty when the line was good
+};
+
+// args excludes the program name.
+CliParse parseCommandLine(const std::vector<std::string>& args);
+std::string usageText(const std::string& program);
+
+}  // namespace bd

@@ -1,0 +1,118 @@
+#include "app/game_app.h"
+
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine.h"
+#include "platform/host.h"
+#include "platform/prefs_file.h"
+#include "platform/scene_loader.h"
+#include "platform/scenes.h"
+
+namespace bd {
+
+namespace {
+constexpr const char* kBuildFile = "scenes/build.json";
+}
+
+GameApp::GameApp(AppSetup setup, GameConfig config)
+    : setup_(std::move(setup)), config_(std::move(config)), random_(setup_.seed), resources_(setup_.assetRoot) {
+  log_.setQuiet(setup_.quiet);
+  if (setup_.dataDir.empty()) {
+    prefs_ = std::make_unique<PrefStore>();
+    return;
+  }
+  std::string logPath = (std::filesystem::path(setup_.dataDir) / kLogFileName).string();
+  if (!log_.openFile(logPath)) log_.write("cannot open the log file " + logPath + "; logging to standard error only");
+  prefs_ = std::make_unique<PrefStore>(std::make_unique<PrefFileBackend>(setup_.dataDir, &log_), &log_);
+}
+
+GameApp::~GameApp() {
+  // Work queued on the UI thread may still reach into the scene.
+  if (host_) host_->drainUiThread();
+  engine_.reset();
+  host_.reset();
+  prefs_->flushAndWait();
+}
+
+void GameApp::registerBuild() {
+  auto text = resources_.loadText(kBuildFile);
+  if (!text) throw SceneError(std::string(kBuildFile) + ": cannot read it under " + resources_.root());
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(*text);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw SceneError(std::string(kBuildFile) + ": " + e.what());
+  }
+  if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array() || doc["scenes"].empty()) {
+    throw SceneError(std::string(kBuildFile) + ": expected {\"scenes\": [{\"name\": ..., \"file\": ...}, ...]}");
+  }
+  const auto& list = doc["scenes"];
+  for (size_t i = 0; i < list.size(); ++i) {
+    const auto& s = list[i];
+    if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("file") || !s["file"].is_string()) {
+      throw SceneError(std::string(kBuildFile) + ": scenes[" + std::to_string(i) + "]: needs a name and a file");
+    }
+    engine_->scenes().add(SceneEntry{s["name"].get<std::string>(), s["file"].get<std::string>()});
+  }
+}
+
+bool GameApp::launch() {
+  if (engine_) return failure_.empty();
+  host_ = config_.platform == Platform::Android ? makeSimulatedAndroidHost(config_.sim) : makeDesktopHost();
+  EngineServices services;
+  services.prefs = prefs_.get();
+  services.log = &log_;
+  services.host = host_.get();
+  services.random = &random_;
+  services.resources = &resources_;
+  engine_ = std::make_unique<Engine>(services);
+  engine_->setDevMode(setup_.dev);
+  pushConfig(config_, *engine_, host_.get());
+  Engine* engine = engine_.get();
+  host_->setMessageSink([engine](const std::string& method, const std::string& arg) {
+    engine->sendMessage(kBridgeObjectName, method, arg);
+  });
+  try {
+    registerBuild();
+    engine_->launch(0);
+  } catch (const SceneError& e) {
+    failure_ = e.what();
+    return false;
+  }
+  checkQuit();
+  return true;
+}
+
+bool GameApp::frame(double dt) {
+  if (!engine_) return false;
+  // A quit asked for between frames (a script's call) ends the run before the next one.
+  checkQuit();
+  if (stopped()) return false;
+  try {
+    engine_->frame(dt);
+  } catch (const SceneError& e) {
+    failure_ = e.what();
+    return false;
+  }
+  checkQuit();
+  return !stopped();
+}
+
+void GameApp::checkQuit() {
+  if (quitted_ || !engine_->quitRequested()) return;
+  quitted_ = true;
+  host_->drainUiThread();
+  prefs_->flushAndWait();
+}
+
+void GameApp::sendHostMessage(const std::string& method, const std::string& arg) {
+  if (engine_) engine_->sendMessage(kBridgeObjectName, method, arg);
+}
+
+void GameApp::applyConfig() {
+  if (engine_) pushConfig(config_, *engine_, host_.get());
+}
+
+}  // namespace bd

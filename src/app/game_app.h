@@ -1,0 +1,84 @@
+#pragma once
+// The game as an application: the services the engine is given (preference
+// store on disk, developer log, host, random source, resources), the engine
+// with the scenes of the build, and the run from launch to quit. The window
+// loop, the headless loop and the automation scripts all drive this.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/game_config.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/resources.h"
+
+namespace bd {
+
+class Engine;
+class Host;
+
+struct AppSetup {
+  std::string assetRoot;  // the assets folder (findAssetRoot)
+  std::string dataDir;    // the player's data; empty: preferences in memory, no log file
+  bool quiet = false;     // no developer log on standard error
+  bool dev = false;       // developer keys work (--dev)
+  uint64_t seed = 1;
+};
+
+class GameApp {
+ public:
+  static constexpr const char* kLogFileName = "binday.log";
+
+  explicit GameApp(AppSetup setup, GameConfig config = {});
+  ~GameApp();
+  GameApp(const GameApp&) = delete;
+  GameApp& operator=(const GameApp&) = delete;
+
+  // Set-up: the host choice and bridge values take effect at launch.
+  GameConfig& config() { return config_; }
+  const AppSetup& setup() const { return setup_; }
+  PrefStore& prefs() { return *prefs_; }
+  DevLog& log() { return log_; }
+  Random& random() { return random_; }
+  Resources& resources() { return resources_; }
+
+  // Starts the host and the engine and loads the first scene of the build.
+  // False when that fails (failure() says why).
+  bool launch();
+  bool launched() const { return engine_ != nullptr; }
+  // One frame of dt seconds of wall time. Does nothing once the game has
+  // stopped; false when it has stopped (quit or failure).
+  bool frame(double dt);
+
+  // The game asked to quit; the preferences are on the disk by then.
+  bool quitted() const { return quitted_; }
+  // A scene could not be loaded: the one-line reason, naming the file and place.
+  const std::string& failure() const { return failure_; }
+  bool stopped() const { return quitted_ || !failure_.empty(); }
+
+  // After launch.
+  Engine& engine() { return *engine_; }
+  Host& host() { return *host_; }
+  // A message from the host SDK to the bridge's receiver, delivered at the next frame.
+  void sendHostMessage(const std::string& method, const std::string& arg = {});
+  // Applies config() to the running game (host lines after launch).
+  void applyConfig();
+
+ private:
+  void registerBuild();
+  void checkQuit();
+
+  AppSetup setup_;
+  GameConfig config_;
+  DevLog log_;  // before the store: its backend logs through it
+  std::unique_ptr<PrefStore> prefs_;
+  Random random_;
+  Resources resources_;
+  std::unique_ptr<Host> host_;
+  std::unique_ptr<Engine> engine_;
+  bool quitted_ = false;
+  std::string failure_;
+};
+
+}  // namespace bd

@@ -1,0 +1,142 @@
+#include "app/run.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <thread>
+
+#include "app/automation/runner.h"
+#include "app/cli.h"
+#include "app/data_dir.h"
+#include "app/game_app.h"
+#include "platform/prefs_file.h"
+
+namespace bd {
+
+namespace {
+
+constexpr double kHeadlessStep = 1.0 / 60.0;
+// Shown wherever a player cannot get a window: the headless run that works.
+constexpr const char* kHeadlessExample = " --headless --script tests/scenarios/boot/test_mode.bds";
+
+volatile std::sig_atomic_t gStopRequested = 0;
+void requestStop(int) { gStopRequested = 1; }
+
+bool hasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* v = std::getenv(name);
+    if (v && *v) return true;
+  }
+  return false;
+}
+
+int runHeadless(GameApp& app, const CliOptions& o, std::ostream& err) {
+  if (!app.launch()) {
+    err << "binday: " << app.failure() << "\n";
+    return 1;
+  }
+  gStopRequested = 0;
+  auto oldInt = std::signal(SIGINT, requestStop);
+  auto oldTerm = std::signal(SIGTERM, requestStop);
+  // With a frame budget the run goes as fast as it can; otherwise it keeps
+  // to the wall clock like the game on a screen would.
+  const bool paced = !o.frames;
+  auto next = std::chrono::steady_clock::now();
+  const auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(kHeadlessStep));
+  for (long n = 0; !gStopRequested && (!o.frames || n < *o.frames); ++n) {
+    if (!app.frame(kHeadlessStep)) break;
+    if (paced) {
+      next += step;
+      std::this_thread::sleep_until(next);
+    }
+  }
+  std::signal(SIGINT, oldInt);
+  std::signal(SIGTERM, oldTerm);
+  if (!app.failure().empty()) {
+    err << "binday: " << app.failure() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int runBinday(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const std::string program = args.empty() ? std::string("binday") : args[0];
+  CliParse parsed = parseCommandLine(std::vector<std::string>(args.begin() + (args.empty() ? 0 : 1), args.end()));
+  if (!parsed.error.empty()) {
+    err << "binday: " << parsed.error << "\nTry '" << program << " --help'.\n";
+    return 2;
+  }
+  const CliOptions& o = parsed.options;
+  if (o.help) {
+    out << usageText(program);
+    return 0;
+  }
+  if (o.version) {
+    out << "binday " << BINDAY_VERSION << "\n";
+    return 0;
+  }
+  if (!o.headless) {
+#ifndef BINDAY_WINDOW
+    if (!hasDisplay()) {
+      err << "binday: no display found; run it headless:\n  " << program << kHeadlessExample << "\n";
+    } else {
+      err << "binday: this build has no window yet (the window build comes in a later version); run it headless:\n  "
+          << program << kHeadlessExample << "\n";
+    }
+    return 1;
+#endif
+  }
+  if (!o.assets.empty() && !std::filesystem::is_directory(o.assets)) {
+    err << "binday: --assets: '" << o.assets << "' is not a directory\nTry '" << program << " --help'.\n";
+    return 2;
+  }
+
+  std::unique_ptr<TempDir> tempDir;
+  AppSetup setup;
+  try {
+    if (!o.dataDir.empty()) {
+      setup.dataDir = o.dataDir;
+    } else if (!o.script.empty()) {
+      tempDir = std::make_unique<TempDir>();
+      setup.dataDir = tempDir->path();
+    } else {
+      setup.dataDir = defaultDataDir();
+    }
+  } catch (const std::exception& e) {
+    err << "binday: " << e.what() << "\n";
+    return 1;
+  }
+  if (std::string why = ensureDirectory(setup.dataDir); !why.empty()) {
+    err << "binday: cannot use the data directory " << setup.dataDir << ": " << why << "\n";
+    return 1;
+  }
+  setup.assetRoot = findAssetRoot(o.assets, program);
+  setup.quiet = o.quiet;
+  setup.dev = o.dev;
+  setup.seed = o.seed;
+
+  ScriptFile script;
+  if (!o.script.empty()) {
+    std::string why;
+    if (!loadScriptFile(o.script, script, why)) {
+      out << "ERROR " << why << "\n";
+      return 2;
+    }
+  }
+
+  GameApp app(setup);
+  if (o.level) {
+    // The loading screen goes on to the gameplay scene with the chosen level.
+    app.prefs().setInt("levels", *o.level);
+    app.prefs().setInt("load", 1);
+  }
+  if (!o.script.empty()) return runScript(app, script, out);
+  return runHeadless(app, o, err);
+}
+
+}  // namespace bd
