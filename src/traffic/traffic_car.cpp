@@ -1,0 +1,128 @@
+#include "traffic/traffic_car.h"
+
+#include <string>
+
+#include "platform/physics.h"
+#include "platform/time.h"
+#include "platform/prefs.h"
+
+namespace bd {
+
+// Rows are levels 1 to 8; columns car1, car2, car3, car4, car5, car7, car8,
+// car9, car10, car11. car8 never drives.
+const int waypoints::kPopulation[kLevels][kCompanions] = {
+    {1, 1, 0, 0, 0, 0, 0, 0, 0, 1},
+    {0, 0, 1, 1, 1, 0, 0, 0, 0, 0},
+    {1, 0, 0, 0, 0, 1, 0, 0, 0, 1},
+    {0, 1, 1, 1, 0, 0, 0, 0, 0, 1},
+    {1, 0, 1, 0, 0, 1, 0, 1, 0, 1},
+    {0, 1, 1, 1, 0, 1, 0, 0, 0, 1},
+    {1, 0, 0, 1, 1, 0, 0, 0, 1, 1},
+    {0, 1, 1, 1, 1, 0, 0, 0, 1, 0},
+};
+
+namespace {
+// The companion fields in the table's column order.
+constexpr ObjRef waypoints::*kCompanionFields[waypoints::kCompanions] = {
+    &waypoints::car1, &waypoints::car2, &waypoints::car3, &waypoints::car4,  &waypoints::car5,
+    &waypoints::car7, &waypoints::car8, &waypoints::car9, &waypoints::car10, &waypoints::car11,
+};
+// How long a car stands after a knock, and after the truck drives away from it.
+constexpr double kStopAfterContact = 6.0;
+constexpr double kStopAfterPlayerLeaves = 4.0;
+}  // namespace
+
+void waypoints::describe(ClassBuilder<waypoints>& c) {
+  c.field("speed", &waypoints::speed);
+  c.field("waypoint", &waypoints::waypoint);
+  c.field("target", &waypoints::target);
+  c.field("Wheelmesh", &waypoints::Wheelmesh);
+  c.field("rotation", &waypoints::rotation);
+  c.field("temp", &waypoints::temp);
+  c.field("car1", &waypoints::car1);
+  c.field("car2", &waypoints::car2);
+  c.field("car3", &waypoints::car3);
+  c.field("car4", &waypoints::car4);
+  c.field("car5", &waypoints::car5);
+  c.field("car7", &waypoints::car7);
+  c.field("car8", &waypoints::car8);
+  c.field("car9", &waypoints::car9);
+  c.field("car10", &waypoints::car10);
+  c.field("car11", &waypoints::car11);
+  c.op("movecars", &waypoints::movecars);
+}
+BD_REGISTER(waypoints)
+
+void waypoints::start() {
+  // A start index past the end of a short loop would leave the car without a
+  // waypoint for good; it starts from the first one instead.
+  if (waypoint < 0 || waypoint >= static_cast<int>(target.size())) waypoint = 0;
+  isMov = true;
+}
+
+void waypoints::update() {
+  temp = currentWaypoint();
+  move(isMov);
+}
+
+void waypoints::move(bool driving) {
+  auto* body = object().get<Rigidbody>();
+  if (!driving || !temp) {
+    if (body) body->velocity = transform().forward() * 0.0f;
+    return;
+  }
+  glm::vec3 direction = temp->transform().position() - transform().position();
+  if (glm::dot(direction, direction) > 1e-12f) {
+    rotation = lookRotation(direction);
+    float dt = time().deltaTime();
+    float t = glm::clamp(dt + dt, 0.0f, 1.0f);
+    transform().setRotation(glm::slerp(transform().rotation(), rotation, t));
+  }
+  if (body) body->velocity = transform().forward() * speed;
+  for (const ObjRef& wheel : Wheelmesh) {
+    if (wheel) wheelRotate(*wheel);
+  }
+}
+
+void waypoints::wheelRotate(Object& wheel) { wheel.transform().rotateLocal(glm::vec3(-10.0f, 0.0f, 0.0f)); }
+
+void waypoints::movecars() { isMov = true; }
+
+void waypoints::onTriggerEnter(Object& other) {
+  if (&other == currentWaypoint()) {
+    if (!levelTrafficRuns()) return;  // tried again only on the next touch
+    populate(prefs().getInt("levels"));
+    waypoint = waypoint + 1 == static_cast<int>(target.size()) ? 0 : waypoint + 1;
+    if (Object* next = currentWaypoint()) next->setActive(true);
+    return;
+  }
+  if (other.compareTag("Player") || other.compareTag("Traffic")) standFor(kStopAfterContact);
+}
+
+void waypoints::onTriggerExit(Object& other) {
+  if (other.compareTag("Player")) standFor(kStopAfterPlayerLeaves);
+}
+
+Object* waypoints::currentWaypoint() const {
+  if (waypoint < 0 || waypoint >= static_cast<int>(target.size())) return nullptr;
+  return target[waypoint].get();
+}
+
+bool waypoints::levelTrafficRuns() const {
+  int level = prefs().getInt("levels");
+  return level >= 1 && level <= kLevels && prefs().getInt("level" + std::to_string(level) + " cars") == 1;
+}
+
+void waypoints::populate(int level) {
+  const int* row = kPopulation[level - 1];
+  for (int i = 0; i < kCompanions; ++i) {
+    if (Object* car = (this->*kCompanionFields[i]).get()) car->setActive(row[i] == 1);
+  }
+}
+
+void waypoints::standFor(double seconds) {
+  isMov = false;
+  invoke("movecars", seconds);
+}
+
+}  // namespace bd

@@ -1,0 +1,55 @@
+#pragma once
+// A traffic car: drives a closed loop of waypoint objects at a fixed speed,
+// turning smoothly towards the one it heads for, and halts for a while when
+// the player's truck or another car touches it. Each arrival at its waypoint
+// also enforces the current level's traffic: ten companion cars are switched
+// on or off by the population table, and only when the level's traffic runs
+// does the car go on to the next waypoint.
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/component.h"
+
+namespace bd {
+
+class waypoints : public Component {
+  BD_COMPONENT(waypoints)
+ public:
+  static void describe(ClassBuilder<waypoints>& c);
+
+  // The companions of one population row, in the table's column order.
+  static constexpr int kCompanions = 10;
+  static constexpr int kLevels = 8;
+  // Which companions are on (1) or off (0) on each level, car1 first.
+  static const int kPopulation[kLevels][kCompanions];
+
+  void start() override;
+  void update() override;
+  void onTriggerEnter(Object& other) override;
+  void onTriggerExit(Object& other) override;
+
+  // One frame of driving (true) or standing (false).
+  void move(bool driving);
+  void wheelRotate(Object& wheel);
+  void movecars();
+
+  float speed = 2.0f;
+  int waypoint = 5;
+  std::vector<ObjRef> target;
+  std::vector<ObjRef> Wheelmesh;
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  ObjRef temp;
+  ObjRef car1, car2, car3, car4, car5, car7, car8, car9, car10, car11;
+
+  // Working state.
+  bool isMov = false;
+
+ private:
+  Object* currentWaypoint() const;
+  bool levelTrafficRuns() const;
+  void populate(int level);
+  void standFor(double seconds);
+};
+
+}  // namespace bd
