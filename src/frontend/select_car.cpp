@@ -36,6 +36,7 @@ void SelectCar::describe(ClassBuilder<SelectCar>& c) {
   c.field("rewardBtn", &SelectCar::rewardBtn);
   c.field("carGift", &SelectCar::carGift);
   c.field("carGiftNum", &SelectCar::carGiftNum);
+  c.field("getCoinBtn", &SelectCar::getCoinBtn);
   c.field("carNameText", &SelectCar::carNameText);
   c.field("carNameKeys", &SelectCar::carNameKeys);
   c.op("updateCoin", &SelectCar::updateCoin);
@@ -103,7 +104,9 @@ void SelectCar::updateUi() {
   setShown(buyBtn, !have);
   setShown(rewardBtn, !have);
   setShown(selectBtn, have);
-  if (!Constant::instance->getReward()) setShown(rewardBtn, false);
+  const bool videos = Constant::instance->getReward();
+  if (!videos) setShown(rewardBtn, false);
+  setShown(getCoinBtn, videos);
 }
 
 void SelectCar::nextCar() {

@@ -29,6 +29,9 @@ class SelectCar : public Component {
   ObjRef rewardBtn;
   ObjRef carGift;
   int carGiftNum = 0;  // first truck not owned
+  // The coins-for-a-video button: where no video can be shown (the desktop)
+  // the bridge would pay at once, an endless tap, so it shows only with videos.
+  ObjRef getCoinBtn;
   // The name of the truck on show: one string-table key per truck.
   Ref<LocalizationText> carNameText;
   std::vector<std::string> carNameKeys;

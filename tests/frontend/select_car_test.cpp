@@ -29,12 +29,13 @@ const char* kStore = R"({"objects":[
      "coinText":"Coins","carPriceText":"Price",
      "materials":["TruckBody0","TruckBody1","TruckBody2"],"price":[0,150,400],
      "truckBody":"Body","buyBtn":"Buy","selectBtn":"Select","rewardBtn":"Video","carGift":"Car Gift",
+     "getCoinBtn":"Coin Video",
      "carNameText":"Name","carNameKeys":["truck.0","truck.1","truck.2"]}}},
   {"name":"Coins","components":{"Text":{"text":"0"}}},
   {"name":"Price","components":{"Text":{"text":"0"}}},
   {"name":"Name","components":{"Text":{},"LocalizationText":{"key":"truck.0"}}},
   {"name":"Body","components":{"MeshRenderer":{"materials":["UIDefault"]}}},
-  {"name":"Buy"},{"name":"Select"},{"name":"Video"},
+  {"name":"Buy"},{"name":"Select"},{"name":"Video"},{"name":"Coin Video","active":false},
   {"name":"Car Gift","active":false}]})";
 
 std::string pendingScene(Engine& e) {
@@ -199,11 +200,14 @@ TEST_F(TruckStore, TakingTheCarGiftOwnsAndSelectsIt) {
   EXPECT_TRUE(w->logged("showTip：恭喜解锁新车"));
 }
 
-TEST_F(TruckStore, WithoutVideosNoUnlockButtonAndNoCarGift) {
+TEST_F(TruckStore, WithoutVideosNoVideoButtonAndNoCarGift) {
+  open(kVideos);
+  EXPECT_TRUE(shown("Coin Video"));
   for (const char* bridge : {kNoVideos, kTestMode}) {
     SCOPED_TRACE(bridge);
     open(bridge);
     EXPECT_FALSE(shown("Car Gift"));
+    EXPECT_FALSE(shown("Coin Video")) << "it would pay at once without a video";
     EXPECT_EQ(store->carGiftNum, 0);
     store->nextCar();
     EXPECT_TRUE(shown("Buy"));
