@@ -87,6 +87,8 @@ TEST(HealthLaunch, EveryLaunchStartsAtTheAdvisoryScene) {
   for (const char* first : {"Loading", "Mainmenu"}) {
     SCOPED_TRACE(first);
     SceneFlowWorld w;
+    // The screens of any first scene ask the bridge, which must be there already.
+    w.engine().keepAcrossLoads(w.object("NativeBridge"));
     w.engine().launch(w.engine().scenes().indexOf(first));
     EXPECT_EQ(w.scene(), first);
     w.frames(1);
