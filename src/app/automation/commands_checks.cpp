@@ -33,7 +33,12 @@ void expectPrefs(ScriptContext& ctx, const std::vector<Word>& a) {
   auto have = readPref(ctx.app.prefs(), key);
   if (!want.quoted && want.text == "absent") return ctx.check(!have, describePref(have));
   if (want.quoted) return ctx.check(have && have->isString && have->s == want.text, describePref(have));
-  long long n = ctx.intArg(want, "VALUE (a whole number, a \"quoted\" text or absent)");
+  long long n = 0;
+  try {
+    n = ctx.intArg(want, "VALUE");
+  } catch (const ScriptAbort&) {
+    ctx.error("expect prefs KEY takes a whole number, a \"quoted\" text or absent, not '" + want.text + "'");
+  }
   // Compared with what a read gives: an absent key reads 0.
   int read = ctx.app.prefs().getInt(key);
   std::string got = std::to_string(read);

@@ -1,5 +1,6 @@
 #include "app/automation/selector.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -374,7 +375,10 @@ Path parsePath(std::string_view text) {
     p.root = readName(kStepStart);
     if (p.root.empty()) throw PathError("'" + p.text + "': @ is followed by an object name");
   } else {
-    p.root = readName(".[/{");
+    // Class names are identifiers; anything else ends the root.
+    size_t start = i;
+    while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_')) ++i;
+    p.root = std::string(text.substr(start, i - start));
     if (p.root.empty()) throw PathError("'" + p.text + "' does not start with a class name");
     if (i < text.size() && text[i] == '{') {
       size_t close = text.find('}', i);

@@ -1,0 +1,80 @@
+// The command line: what each flag sets, and the faults that name the flag.
+#include "app/cli.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace bd {
+namespace {
+
+using ::testing::HasSubstr;
+
+CliParse parse(std::vector<std::string> args) { return parseCommandLine(args); }
+
+TEST(CommandLine, ReadsEveryFlagInBothSpellings) {
+  CliParse p = parse({"--headless", "--data-dir", "/d", "--seed=42", "--dev", "--quiet", "--frames", "600", "--level=3",
+                      "--windowed", "--resolution", "1280x720", "--assets", "/a"});
+  ASSERT_EQ(p.error, "");
+  const CliOptions& o = p.options;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.dataDir, "/d");
+  EXPECT_EQ(o.seed, 42u);
+  EXPECT_TRUE(o.dev);
+  EXPECT_TRUE(o.quiet);
+  EXPECT_EQ(o.frames, 600);
+  EXPECT_EQ(o.level, 3);
+  EXPECT_EQ(o.windowMode, WindowMode::Windowed);
+  EXPECT_EQ(o.resolution, (std::pair<int, int>{1280, 720}));
+  EXPECT_EQ(o.assets, "/a");
+}
+
+TEST(CommandLine, DefaultsAndAScriptRunsHeadless) {
+  CliParse p = parse({});
+  EXPECT_FALSE(p.options.headless);
+  EXPECT_EQ(p.options.seed, 1u);
+  EXPECT_FALSE(p.options.frames);
+  EXPECT_EQ(p.options.windowMode, WindowMode::Default);
+
+  p = parse({"--script", "boot.bds"});
+  EXPECT_EQ(p.error, "");
+  EXPECT_TRUE(p.options.headless);
+  EXPECT_EQ(p.options.script, "boot.bds");
+}
+
+class BadCommandLines : public ::testing::TestWithParam<std::pair<std::vector<std::string>, const char*>> {};
+
+TEST_P(BadCommandLines, NameTheFlagAndWhatIsWrong) {
+  EXPECT_EQ(parse(GetParam().first).error, GetParam().second);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadCommandLines,
+    ::testing::Values(
+        std::pair{std::vector<std::string>{"--fly"}, "unknown option --fly"},
+        std::pair{std::vector<std::string>{"-x"}, "unknown option -x"},
+        std::pair{std::vector<std::string>{"level.bds"}, "unexpected argument 'level.bds'"},
+        std::pair{std::vector<std::string>{"--seed"}, "--seed needs a value"},
+        std::pair{std::vector<std::string>{"--seed="}, "--seed needs a value"},
+        std::pair{std::vector<std::string>{"--seed", "-3"}, "--seed: '-3' is not a whole number of 0 or more"},
+        std::pair{std::vector<std::string>{"--seed", "12abc"}, "--seed: '12abc' is not a whole number of 0 or more"},
+        std::pair{std::vector<std::string>{"--frames", "x"}, "--frames: 'x' is not a whole number of 0 or more"},
+        std::pair{std::vector<std::string>{"--level", "9"}, "--level: '9' is not a level from 1 to 8"},
+        std::pair{std::vector<std::string>{"--level", "0"}, "--level: '0' is not a level from 1 to 8"},
+        std::pair{std::vector<std::string>{"--resolution", "1280"}, "--resolution: '1280' is not WIDTHxHEIGHT, like 1280x720"},
+        std::pair{std::vector<std::string>{"--resolution", "0x720"}, "--resolution: '0x720' is not WIDTHxHEIGHT, like 1280x720"},
+        std::pair{std::vector<std::string>{"--dev=yes"}, "--dev takes no value"},
+        std::pair{std::vector<std::string>{"--fullscreen", "--windowed"}, "--fullscreen and --windowed: choose one"},
+        std::pair{std::vector<std::string>{"--script", "a.bds", "--frames", "5"},
+                  "--frames: a script decides how many frames run; leave --frames out with --script"}));
+
+TEST(CommandLine, UsageNamesEveryFlag) {
+  std::string usage = usageText("build/binday");
+  EXPECT_EQ(usage.rfind("usage: build/binday ", 0), 0u);
+  for (const char* flag : {"--headless", "--script", "--data-dir", "--seed", "--dev", "--quiet", "--frames", "--level",
+                           "--fullscreen", "--windowed", "--resolution", "--assets", "--help", "--version"}) {
+    EXPECT_THAT(usage, HasSubstr(flag));
+  }
+}
+
+}  // namespace
+}  // namespace bd
