@@ -87,6 +87,8 @@ void takePickupRequest(Component& taker, const ObjRef& collidercube) {
   pickupgarbage::checkanimation = false;
 }
 
+void CollectionPoint::awake() { pickupgarbage::clearOnShutdown(engine()); }
+
 void CollectionPoint::start() {
   const PointRow& r = row();
   if (r.writesNoKeyAtStart) return;

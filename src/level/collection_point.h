@@ -29,6 +29,7 @@ class CollectionPoint : public Component {
 
   const PointRow& row() const { return *static_cast<const PointRow*>(classInfo().row); }
 
+  void awake() override;
   void start() override;
   void update() override;
   void onTriggerEnter(Object& other) override;

@@ -28,16 +28,21 @@ void pickupgarbage::describe(ClassBuilder<pickupgarbage>& c) {
 }
 BD_REGISTER(pickupgarbage)
 
-void pickupgarbage::awake() {
+namespace {
+Engine* hookedEngine = nullptr;
+}  // namespace
+
+void pickupgarbage::clearOnShutdown(Engine& engine) {
   // A request left over from a run that ended mid-press must not reach the next one.
-  static Engine* hooked = nullptr;
-  if (hooked == &engine()) return;
-  hooked = &engine();
-  engine().addShutdownHook([] {
+  if (hookedEngine == &engine) return;
+  hookedEngine = &engine;
+  engine.addShutdownHook([] {
     checkanimation = false;
-    hooked = nullptr;
+    hookedEngine = nullptr;
   });
 }
+
+void pickupgarbage::awake() { clearOnShutdown(engine()); }
 
 void pickupgarbage::start() {
   checkanimation = false;
@@ -54,6 +59,7 @@ void pickupgarbage::pickupanim() {
   prefs().setInt("fillimage", 0);
   if (point && !point->check) setActive(point->fillimg, true);
   checkanimation = true;
+  clearOnShutdown(engine());
   prefs().setInt("pickuptrash", 1);
   prefs().flush();
   log().write("pickupanim");

@@ -20,6 +20,9 @@ class pickupgarbage : public Component {
   // A pick-up was requested and no point has taken it yet. One flag for the
   // whole program; cleared when the button starts and when the engine stops.
   static bool checkanimation;
+  // Clears the flag when engine shuts down; every user of the flag calls it,
+  // as the button itself may never have been shown.
+  static void clearOnShutdown(Engine& engine);
 
   ObjRef pickupbtn;
   // The one point through which the button reaches the truck, the driving

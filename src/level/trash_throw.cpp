@@ -3,6 +3,7 @@
 #include "controls/steering_mode.h"
 #include "level/collection_point.h"
 #include "level/mission_complete.h"
+#include "level/pickup_garbage.h"
 #include "level/scene_objects.h"
 #include "platform/animation.h"
 #include "platform/log.h"
@@ -47,6 +48,8 @@ BD_REGISTER(trashthrow)
 void trashthrow::enableUnloading(bool on) {
   if (Animator* unloading = object().get<Animator>()) unloading->setEnabled(on);
 }
+
+void trashthrow::awake() { pickupgarbage::clearOnShutdown(engine()); }
 
 void trashthrow::start() { enableUnloading(false); }
 

@@ -20,6 +20,7 @@ class trashthrow : public Component {
  public:
   static void describe(ClassBuilder<trashthrow>& c);
 
+  void awake() override;
   void start() override;
   void update() override;
   void onTriggerEnter(Object& other) override;
