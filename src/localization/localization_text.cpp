@@ -16,12 +16,12 @@ void LocalizationText::update() { refresh(); }
 void LocalizationText::refresh() {
   const LocalizationManager* tables = LocalizationManager::GetInstance(engine());
   if (!tables) return;  // damaged tables: the authored text stays
-  Text* widget = object().get<Text>();
-  if (!widget) throw std::logic_error("LocalizationText on '" + object().name() + "' needs a Text on its object");
+  if (!widget_) widget_ = object().get<Text>();
+  if (!widget_) throw std::logic_error("LocalizationText on '" + object().name() + "' needs a Text on its object");
   static const std::string kMissing;
   const std::string* value = tables->GetValue(key);
   const std::string& wanted = value ? *value : kMissing;
-  if (widget->text != wanted) widget->text = wanted;
+  if (widget_->text != wanted) widget_->text = wanted;
 }
 
 BD_REGISTER(LocalizationText)

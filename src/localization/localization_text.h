@@ -22,6 +22,7 @@ class LocalizationText : public Component {
 
  private:
   void refresh();
+  Text* widget_ = nullptr;  // on this object, so it lives as long as we do
 };
 
 }  // namespace bd
