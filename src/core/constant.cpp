@@ -141,6 +141,9 @@ void Constant::exit() {
     engine().quit();
   } else if (host().isAndroid()) {
     androidJni("exit");  // the host runs its own exit flow
+  } else {
+    // The desktop has no host to run an exit flow: a confirmed quit ends the game itself.
+    engine().quit();
   }
 }
 

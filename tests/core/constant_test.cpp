@@ -127,7 +127,7 @@ const CommandCase kCommands[] = {
     {"moreGame", [](Constant& c) { c.moreGame(); }, Mode::Desktop, {"moreGame"}, {}, false},
     {"moreGame", [](Constant& c) { c.moreGame(); }, Mode::Phone, {"moreGame"}, {"moreGame"}, false},
     {"exit", [](Constant& c) { c.exit(); }, Mode::Test, {"exit"}, {}, true},
-    {"exit", [](Constant& c) { c.exit(); }, Mode::Desktop, {"exit"}, {}, false},
+    {"exit", [](Constant& c) { c.exit(); }, Mode::Desktop, {"exit"}, {}, true},
     {"exit", [](Constant& c) { c.exit(); }, Mode::Phone, {"exit"}, {"exit"}, false},
     {"changeState", [](Constant& c) { c.changeState(5); }, Mode::Test, {"changeState5"}, {}, false},
     {"changeState", [](Constant& c) { c.changeState(5); }, Mode::Desktop, {"changeState5"}, {}, false},
