@@ -50,6 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadPaths,
                                            std::pair{"@", "@ is followed by an object name"},
                                            std::pair{"A{x=1", "{ without }"}, std::pair{"A{x}", "write FIELD=VALUE"},
                                            std::pair{"A.", "a name must follow '.'"}, std::pair{"A/", "a name must follow '/'"},
+                                           std::pair{"A/...", "a name must follow '.'"},
                                            std::pair{"A.list[x]", "[N] with N from 0"},
                                            std::pair{"A.list[-1]", "[N] with N from 0"},
                                            std::pair{"A.list[2", "[N] with N from 0"}, std::pair{"A}", "unexpected '}'"}));
@@ -87,6 +88,10 @@ TEST_F(ResolveOnAScene, ConditionsPickOneComponentAndStepsWalkReferences) {
   t = resolve("TestPanel{count=3}/Kid");
   EXPECT_EQ(t.object, w.object("Kid"));
   EXPECT_FALSE(t.fromField);
+
+  t = resolve("TestPanel{count=3}.target/../Kid/..");
+  EXPECT_EQ(t.object, w.object("Panel"));
+  EXPECT_THROW(resolve("TestPanel{count=3}/.."), PathError);
 }
 
 TEST_F(ResolveOnAScene, AnEmptyReferenceIsNoErrorButNothingBehindItIsNone) {

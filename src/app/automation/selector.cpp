@@ -292,6 +292,14 @@ Target applyStep(const Target& at, const PathStep& step, const std::string& wher
       t.object = child;
       return t;
     }
+    case PathStep::Kind::Parent: {
+      if (!at.object) throw PathError(where + " is a value, not an object; it has no parent");
+      if (!at.object->parent()) throw PathError("'" + at.object->name() + "' (at " + where + ") has no parent");
+      Target t;
+      t.kind = Target::Kind::Object;
+      t.object = at.object->parent();
+      return t;
+    }
   }
   return at;
 }
@@ -401,7 +409,10 @@ Path parsePath(std::string_view text) {
   while (i < text.size()) {
     char c = text[i++];
     PathStep step;
-    if (c == '.' || c == '/') {
+    if (c == '/' && text.substr(i, 2) == ".." && (i + 2 == text.size() || kStepStart.find(text[i + 2]) != std::string_view::npos)) {
+      step.kind = PathStep::Kind::Parent;
+      i += 2;
+    } else if (c == '.' || c == '/') {
       step.kind = c == '.' ? PathStep::Kind::Field : PathStep::Kind::Child;
       step.name = readName(kStepStart);
       if (step.name.empty()) throw PathError("'" + p.text + "': a name must follow '" + std::string(1, c) + "'");
@@ -436,6 +447,7 @@ Target resolvePath(Engine& engine, const Path& path) {
       case PathStep::Kind::Field: where += "." + step.name; break;
       case PathStep::Kind::Index: where += "[" + std::to_string(step.index) + "]"; break;
       case PathStep::Kind::Child: where += "/" + step.name; break;
+      case PathStep::Kind::Parent: where += "/.."; break;
     }
   }
   return at;

@@ -7,7 +7,7 @@
 //
 // followed by steps: .FIELD (a field; on an object, the component of that
 // class or the first component with that field), [i] (a list entry) and
-// /NAME (a child object). Reference fields are walked through.
+// /NAME (a child object), /.. (the parent). Reference fields are walked through.
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,7 +29,7 @@ class PathError : public std::runtime_error {
 };
 
 struct PathStep {
-  enum class Kind { Field, Index, Child };
+  enum class Kind { Field, Index, Child, Parent };
   Kind kind = Kind::Field;
   std::string name;
   size_t index = 0;
