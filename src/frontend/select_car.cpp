@@ -61,6 +61,8 @@ void SelectCar::awake() {
   if (!prefs().hasKey(keys::car(0))) prefs().setInt(keys::car(0), 1);
   if (!prefs().hasKey(keys::kSelectCar)) prefs().setInt(keys::kSelectCar, 0);
   curSelectNum = prefs().getInt(keys::kSelectCar);
+  // A save from a build with more trucks may name one that no longer exists.
+  if (curSelectNum < 0 || curSelectNum >= truckCount()) curSelectNum = 0;
   updateCoin(0);
   updateUi();
   if (Constant::instance->getReward()) {

@@ -4,6 +4,7 @@
 
 #include "controls/steering_mode.h"
 #include "core/constant.h"
+#include "frontend/coins.h"
 #include "level/scene_objects.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
@@ -91,7 +92,7 @@ void missioncomplete::wingame() {
   invoke("GamePausedOnFailed", 1.0);
 
   rewardNum = payoutFor(prefs());
-  prefs().setInt("coin", prefs().getInt("coin") + rewardNum);
+  prefs().setInt("coin", saturatingAdd(prefs().getInt("coin"), rewardNum));
   if (rewardText) rewardText->text = std::to_string(rewardNum);
   // Without a video to offer, the triple reward cannot be taken: navigation at once.
   if (!bridge().getReward()) {
@@ -120,7 +121,7 @@ void missioncomplete::clickThree() {
   bridge().openVideo([self] {
     missioncomplete* m = self.get();
     if (!m) return;
-    m->prefs().setInt("coin", m->prefs().getInt("coin") + 2 * m->rewardNum);
+    m->prefs().setInt("coin", saturatingAdd(m->prefs().getInt("coin"), saturatingAdd(m->rewardNum, m->rewardNum)));
     if (m->rewardText) m->rewardText->text = std::to_string(3 * m->rewardNum);
     m->closeThree();
   });

@@ -91,6 +91,12 @@ TEST_F(TruckStore, TheVisitStartsAtTheSelectedTruck) {
   EXPECT_TRUE(shown("Select"));
 }
 
+TEST_F(TruckStore, ASelectedTruckThatNoLongerExistsShowsTheFirst) {
+  open(kVideos, {{"selectcar", 42}});
+  EXPECT_EQ(store->curSelectNum, 0);
+  EXPECT_EQ(bodyColour(), truckColour(0));
+}
+
 TEST_F(TruckStore, APendingCoinPackIsGrantedOnce) {
   open(kTestMode, {{"coin", 300}, {"budan0", 1}});
   EXPECT_EQ(pref("coin"), 2300);

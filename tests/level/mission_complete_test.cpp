@@ -55,6 +55,14 @@ INSTANTIATE_TEST_SUITE_P(Table, Payout,
                                            PayoutCase{4, 600}, PayoutCase{5, 700}, PayoutCase{6, 800},
                                            PayoutCase{7, 900}, PayoutCase{8, 100}));
 
+TEST(Payout, ARichBalanceStopsAtTheLargestIntInsteadOfWrapping) {
+  GameplayWorld w(kNoVideo);
+  w.prefs().setInt("coin", 2147483500);
+  play(w);
+  w.outcome().wingame();
+  EXPECT_EQ(w.prefs().getInt("coin"), 2147483647);
+}
+
 TEST(Payout, AGapCountsAsLockedEvenWithLaterLevelsOpen) {
   GameplayWorld w;
   for (int n : {2, 4, 5}) w.prefs().setInt("level" + std::to_string(n) + " unlock", 1);
