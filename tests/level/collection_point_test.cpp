@@ -103,9 +103,19 @@ TEST_P(EveryMember, PassedTestWritesExactlyItsKeys) {
   EXPECT_EQ(written, pass);
 }
 
-TEST_P(EveryMember, TestFailsWhenAnyOfItsKeysIsNotOne) {
+// The members whose completion test reads keys.
+class KeyTestedMember : public EveryMember {};
+
+std::vector<MemberExpect> keyTestedMembers() {
+  std::vector<MemberExpect> out;
+  for (const auto& m : members()) {
+    if (std::string(m.test) != "-" && std::string(m.test) != "*") out.push_back(m);
+  }
+  return out;
+}
+
+TEST_P(KeyTestedMember, TestFailsWhenAnyOfItsKeysIsNotOne) {
   const std::string test = m().test;
-  if (test == "-" || test == "*") GTEST_SKIP() << "no key test";
   for (const std::string& missing : splitList(test)) {
     for (int value : {0, 2}) {
       PointWorld pw(rowOf(m()));
@@ -196,12 +206,12 @@ TEST_P(EveryMember, LogsTheStartOfItsAnimationUnlessLevelOneOrTwosFirstPoint) {
 }
 
 TEST_P(EveryMember, OnlyTheThreeWinnersEndTheLevelFromTheirTest) {
-  const std::string test = m().test;
-  if (test == "-") GTEST_SKIP() << "no test";
   const bool winner = in({"colliderscriptllevel3p333", "colliderscriptllevel4p22", "colliderscriptllevel4p33"}, m().cls);
   PointWorld pw(rowOf(m()));
   pw.w.frames(1);
-  for (const auto& [k, v] : testKeysAt(1)) pw.w.prefs().setInt(k, v);
+  for (const auto& r : pointRows()) {  // every key of the level at 1: each test that exists passes
+    if (r.level == rowOf(m()).level && r.pointKey) pw.w.prefs().setInt(r.pointKey, 1);
+  }
   pw.point()->maincamerainvoke();
   EXPECT_EQ(pw.active("Outcome/Complete"), winner);
   EXPECT_EQ(pw.active("Controls"), !winner);
@@ -212,6 +222,8 @@ TEST_P(EveryMember, OnlyTheThreeWinnersEndTheLevelFromTheirTest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PointTable, EveryMember, ::testing::ValuesIn(members()),
+                         [](const auto& info) { return paramName(info.param.cls); });
+INSTANTIATE_TEST_SUITE_P(PointTable, KeyTestedMember, ::testing::ValuesIn(keyTestedMembers()),
                          [](const auto& info) { return paramName(info.param.cls); });
 
 TEST(PointRows, CoverEveryMemberOnceInLevelOrder) {
