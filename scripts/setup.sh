@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config python3
           libgtest-dev libgmock-dev libbenchmark-dev
-          nlohmann-json3-dev libglm-dev)
+          nlohmann-json3-dev libglm-dev libbullet-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine.h"
+#include "platform/host.h"
+#include "platform/log.h"
+#include "platform/physics_bullet.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/resources.h"
 #include "support/test_world.h"
 
 namespace bd {
@@ -122,6 +129,52 @@ TEST_F(PatrolWalker, WithoutLoopItStopsForGoodAfterTheLast) {
   w.seconds(30);
   EXPECT_EQ(guard->currentWaypoint, 3);
   EXPECT_EQ(position(), last);
+}
+
+// Walls need real collisions: an engine on the Bullet backend.
+class WalkerBehindAWall : public ::testing::Test {
+ protected:
+  WalkerBehindAWall() : resources_(BINDAY_ASSET_DIR), host_(makeDesktopHost()) {
+    log_.setQuiet(true);
+    engine_ = std::make_unique<Engine>(EngineServices{&prefs_, &log_, host_.get(), &random_, &resources_, &physics_});
+    engine_->buildFromText(R"({"objects":[
+      {"name":"W0","position":[10,0,0]},
+      {"name":"Wall","position":[5,1.5,0],"components":{"Collider":{"size":[1,3,8]}}},
+      {"name":"Guard","components":{"CharacterController":{"radius":0.4},
+         "WayPoint":{"waypoint":["W0"],"loop":false}}}]})",
+                           "walker behind a wall");
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine_->frame(1.0 / 60.0);
+  }
+  Object* object(const char* name) {
+    for (Object* o : engine_->allObjects()) {
+      if (o->name() == name) return o;
+    }
+    return nullptr;
+  }
+
+  PrefStore prefs_;
+  DevLog log_;
+  Resources resources_;
+  Random random_{7};
+  std::unique_ptr<Host> host_;
+  BulletPhysics physics_;
+  std::unique_ptr<Engine> engine_;
+};
+
+TEST_F(WalkerBehindAWall, StopsAtTheWallAndKeepsPushingTowardsItsWaypoint) {
+  frames(180);
+  glm::vec3 at = object("Guard")->transform().position();
+  EXPECT_NEAR(at.x, 4.5f - 0.4f, 0.03f);
+  EXPECT_NEAR(at.z, 0.0f, 1e-4f);
+  frames(120);
+  EXPECT_EQ(object("Guard")->transform().position(), at);
+  EXPECT_EQ(object("Guard")->get<WayPoint>()->currentWaypoint, 0);
+  // Once the wall is gone it walks on and arrives.
+  object("Wall")->setActive(false);
+  frames(120);
+  EXPECT_EQ(object("Guard")->get<WayPoint>()->currentWaypoint, 1);
 }
 
 }  // namespace

@@ -1,0 +1,518 @@
+#include "platform/physics_bullet.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/engine.h"
+
+namespace bd {
+
+namespace {
+
+constexpr float kGravity = 9.81f;
+// A character steps over anything lower than this (kerbs, ground seams).
+constexpr float kStepOffset = 0.3f;
+// A character stops this far short of what it walks into.
+constexpr float kSkin = 0.01f;
+constexpr int kSlideIterations = 3;
+// Static colliders only meet moving ones; moving ones meet everything.
+constexpr int kGroupStatic = 1;
+constexpr int kGroupMoving = 2;
+
+btVector3 toBt(glm::vec3 v) { return {v.x, v.y, v.z}; }
+glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion toBt(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
+glm::quat toGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+btTransform pose(glm::vec3 p, glm::quat r) { return btTransform(toBt(r), toBt(p)); }
+
+enum class Kind { Static, Follower, Driven, Dynamic };
+enum class ShapeType { Box, Sphere, Capsule, Character, Terrain };
+
+// Everything a collision object's shape and behaviour are made from; a change
+// rebuilds the object.
+struct ShapeKey {
+  ShapeType type = ShapeType::Box;
+  Kind kind = Kind::Static;
+  bool trigger = false;
+  glm::vec3 extent{0.0f};  // box half extents; (radius, height, -) otherwise; terrain (size, -)
+  glm::vec3 center{0.0f};  // offset in the object's frame; terrain (base, slope)
+  bool operator==(const ShapeKey&) const = default;
+};
+
+struct Entry {
+  const Component* source = nullptr;
+  std::shared_ptr<ObjectControl> control;  // tells a destroyed object without touching it
+  Object* object = nullptr;
+  int objectId = 0;
+  int ownerId = 0;  // the object whose motion it shares: itself or an ancestor with a body
+  bool collider = false;  // made from a Collider (not a character or a terrain)
+  ShapeKey key;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> body;
+  std::array<float, 4> heights{};  // terrain corners
+  glm::vec3 offset{0.0f};          // terrain: from its object to the shape's centre
+  glm::vec3 lastPosition{0.0f};
+  glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 lastVelocity{0.0f};
+  long seen = 0;
+
+  Kind kind() const { return key.kind; }
+  bool trigger() const { return key.trigger; }
+  bool character() const { return key.type == ShapeType::Character; }
+  btCollisionShape* collisionShape() const { return compound ? compound.get() : shape.get(); }
+};
+
+const Entry* entryOf(const btCollisionObject* o) { return static_cast<const Entry*>(o->getUserPointer()); }
+
+template <class T>
+T* ownComponent(const Object& o) {
+  for (const auto& c : o.components()) {
+    if (&c->classInfo() == &T::staticClass() && c->enabled()) return static_cast<T*>(c.get());
+  }
+  return nullptr;
+}
+
+// Pairs that need no narrow phase: two objects that move as one, and two
+// solid objects of which neither reacts (static and kinematic ones).
+class GameDispatcher : public btCollisionDispatcher {
+ public:
+  using btCollisionDispatcher::btCollisionDispatcher;
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    const int flags = a->getCollisionFlags() | b->getCollisionFlags();
+    const bool trigger = (flags & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+    if (!trigger && a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return false;
+    const Entry* ea = entryOf(a);
+    const Entry* eb = entryOf(b);
+    if (ea && eb && ea->ownerId == eb->ownerId) return false;
+    return btCollisionDispatcher::needsCollision(a, b);
+  }
+};
+
+// The closest solid obstacle of a character's sweep, ignoring triggers, other
+// characters, its own parts, and anything it is already moving away from.
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+  SweepCallback(const btVector3& from, const btVector3& to, int owner)
+      : ClosestConvexResultCallback(from, to), owner(owner), direction(to - from) {
+    m_collisionFilterGroup = kGroupMoving;
+    m_collisionFilterMask = kGroupStatic | kGroupMoving;
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
+    const Entry* e = entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (!e) return true;  // added to the world by another engine part
+    return !e->trigger() && !e->character() && e->ownerId != owner;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    if (n.dot(direction) >= 0) return btScalar(1);
+    return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+  int owner;
+  btVector3 direction;
+};
+
+void notify(const ObjRef& a, const ObjRef& b, bool enter) {
+  if (!a || !b) return;
+  for (const auto& c : a->components()) {
+    if (!c->isActiveAndEnabled()) continue;
+    enter ? c->onTriggerEnter(*b) : c->onTriggerExit(*b);
+  }
+  if (!a || !b) return;
+  for (const auto& c : b->components()) {
+    if (!c->isActiveAndEnabled()) continue;
+    enter ? c->onTriggerEnter(*a) : c->onTriggerExit(*a);
+  }
+}
+
+}  // namespace
+
+struct BulletPhysics::Impl {
+  using PairKey = std::pair<int, int>;  // instance ids, lower first
+  using Pair = std::pair<ObjRef, ObjRef>;
+
+  Impl() {
+    world.setGravity(btVector3(0, -kGravity, 0));
+    // Static objects' bounds are refreshed only when they move.
+    world.setForceUpdateAllAabbs(false);
+  }
+  ~Impl() {
+    for (Entry* e : order) world.removeRigidBody(e->body.get());
+  }
+
+  // Brings the world's objects in line with the active components.
+  void sync(Engine& engine);
+  void visit(Component& source, ShapeKey key, int ownerId);
+  Entry* add(Component& source, const ShapeKey& key, int ownerId);
+  void remove(Entry* e);
+  void build(Entry& e);
+  void moveDrivenBodies(Engine& engine, float dt);
+  void followTransforms();
+  void writeBackDynamicBodies();
+  void reportTriggers();
+
+  btDefaultCollisionConfiguration config;
+  GameDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+  std::unordered_map<const Component*, std::unique_ptr<Entry>> entries;
+  std::vector<Entry*> order;                        // creation order: every pass is deterministic
+  std::unordered_set<const Object*> dynamicObjects;  // moved by Bullet, not by their velocity
+  std::map<PairKey, Pair> touching;
+  long generation = 0;
+  bool synced = false;
+};
+
+namespace {
+
+ShapeKey colliderKey(const Collider& c, Kind kind) {
+  ShapeKey k;
+  k.kind = kind;
+  k.trigger = c.isTrigger;
+  k.center = c.center;
+  glm::vec3 s = glm::abs(c.object().transform().lossyScale());
+  if (c.shape == "sphere") {
+    k.type = ShapeType::Sphere;
+    k.extent = glm::vec3(0.5f * c.size.x * std::max({s.x, s.y, s.z}), 0.0f, 0.0f);
+  } else if (c.shape == "capsule") {
+    k.type = ShapeType::Capsule;
+    k.extent = glm::vec3(0.5f * c.size.x * std::max(s.x, s.z), c.size.y * s.y, 0.0f);
+  } else {
+    k.type = ShapeType::Box;
+    k.extent = 0.5f * c.size * s;
+  }
+  return k;
+}
+
+// The object whose body a collider belongs to: its own with a Rigidbody, else
+// the nearest ancestor with one; null when none has.
+const Object* bodyOwner(const Object& o) {
+  for (const Object* p = &o; p; p = p->parent()) {
+    if (ownComponent<Rigidbody>(*p)) return p;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void BulletPhysics::Impl::sync(Engine& engine) {
+  ++generation;
+  dynamicObjects.clear();
+  for (Component* c : engine.componentsOf(Collider::staticClass())) {
+    if (!c->isActiveAndEnabled()) continue;
+    const Object& o = c->object();
+    const Object* owner = bodyOwner(o);
+    Kind kind = Kind::Static;
+    if (owner == &o) {
+      const Rigidbody* rb = ownComponent<Rigidbody>(o);
+      kind = rb->isKinematic ? Kind::Follower : rb->useGravity ? Kind::Dynamic : Kind::Driven;
+    } else if (owner) {
+      kind = Kind::Follower;
+    }
+    visit(*c, colliderKey(*static_cast<Collider*>(c), kind), (owner ? owner : &o)->instanceId());
+    if (kind == Kind::Dynamic) dynamicObjects.insert(&o);
+  }
+  for (Component* c : engine.componentsOf(CharacterController::staticClass())) {
+    if (!c->isActiveAndEnabled()) continue;
+    auto* cc = static_cast<CharacterController*>(c);
+    glm::vec3 s = glm::abs(c->object().transform().lossyScale());
+    ShapeKey k;
+    k.type = ShapeType::Character;
+    k.kind = Kind::Follower;
+    k.extent = glm::vec3(cc->radius * std::max(s.x, s.z), cc->height * s.y, 0.0f);
+    const Object* owner = bodyOwner(c->object());
+    visit(*c, k, (owner ? owner : &c->object())->instanceId());
+  }
+  for (Component* c : engine.componentsOf(Terrain::staticClass())) {
+    if (!c->isActiveAndEnabled()) continue;
+    auto* t = static_cast<Terrain*>(c);
+    ShapeKey k;
+    k.type = ShapeType::Terrain;
+    k.extent = glm::vec3(t->size, 0.0f);
+    k.center = glm::vec3(t->baseHeight, t->slope);
+    visit(*c, k, c->object().instanceId());
+  }
+  std::vector<Entry*> gone;
+  for (Entry* e : order) {
+    if (e->seen != generation) gone.push_back(e);
+  }
+  for (Entry* e : gone) remove(e);
+  synced = true;
+}
+
+void BulletPhysics::Impl::visit(Component& source, ShapeKey key, int ownerId) {
+  auto it = entries.find(&source);
+  Entry* e = it == entries.end() ? nullptr : it->second.get();
+  // A new component where a destroyed one was, or a collider that changed.
+  if (e && (e->control != source.object().control() || !(e->key == key) || e->ownerId != ownerId)) {
+    remove(e);
+    e = nullptr;
+  }
+  if (!e) e = add(source, key, ownerId);
+  e->seen = generation;
+}
+
+Entry* BulletPhysics::Impl::add(Component& source, const ShapeKey& key, int ownerId) {
+  auto owned = std::make_unique<Entry>();
+  Entry* e = owned.get();
+  e->source = &source;
+  e->object = &source.object();
+  e->control = e->object->control();
+  e->objectId = e->object->instanceId();
+  e->ownerId = ownerId;
+  e->key = key;
+  e->collider = &source.classInfo() == &Collider::staticClass();
+  build(*e);
+  entries[&source] = std::move(owned);
+  order.push_back(e);
+  return e;
+}
+
+void BulletPhysics::Impl::remove(Entry* e) {
+  world.removeRigidBody(e->body.get());
+  order.erase(std::find(order.begin(), order.end(), e));
+  entries.erase(e->source);  // never dereferences the (maybe destroyed) source
+}
+
+void BulletPhysics::Impl::build(Entry& e) {
+  const ShapeKey& k = e.key;
+  glm::vec3 centre = k.center;
+  switch (k.type) {
+    case ShapeType::Box:
+      e.shape = std::make_unique<btBoxShape>(toBt(glm::max(k.extent, glm::vec3(1e-3f))));
+      break;
+    case ShapeType::Sphere:
+      e.shape = std::make_unique<btSphereShape>(std::max(k.extent.x, 1e-3f));
+      break;
+    case ShapeType::Capsule:
+    case ShapeType::Character: {
+      float height = std::max(k.extent.y, 2e-3f);
+      float radius = std::clamp(k.extent.x, 1e-3f, 0.5f * height);
+      e.shape = std::make_unique<btCapsuleShape>(radius, height - 2.0f * radius);
+      // A character stands on its object's position; a capsule collider is centred on it.
+      if (k.type == ShapeType::Character) centre = glm::vec3(0.0f, 0.5f * height, 0.0f);
+      break;
+    }
+    case ShapeType::Terrain: {
+      glm::vec2 half = 0.5f * glm::vec2(k.extent);
+      float base = k.center.x;
+      glm::vec2 slope(k.center.y, k.center.z);
+      // Corner heights above the terrain's object, x fastest: the ground is a plane.
+      for (int z = 0; z < 2; ++z) {
+        for (int x = 0; x < 2; ++x) {
+          e.heights[z * 2 + x] = base + slope.x * (x ? half.x : -half.x) + slope.y * (z ? half.y : -half.y);
+        }
+      }
+      float lo = *std::min_element(e.heights.begin(), e.heights.end()) - 1.0f;
+      float hi = *std::max_element(e.heights.begin(), e.heights.end()) + 1.0f;
+      auto field = std::make_unique<btHeightfieldTerrainShape>(2, 2, e.heights.data(), lo, hi, 1, false);
+      field->setLocalScaling(btVector3(2.0f * half.x, 1.0f, 2.0f * half.y));
+      e.shape = std::move(field);
+      // Bullet centres a heightfield on the middle of its height range.
+      e.offset = glm::vec3(0.0f, 0.5f * (lo + hi), 0.0f);
+      centre = glm::vec3(0.0f);
+      break;
+    }
+  }
+  if (centre != glm::vec3(0.0f)) {
+    e.compound = std::make_unique<btCompoundShape>(false, 1);
+    e.compound->addChildShape(btTransform(btQuaternion::getIdentity(), toBt(centre)), e.shape.get());
+  }
+
+  btScalar mass = 0;
+  btVector3 inertia(0, 0, 0);
+  if (k.kind == Kind::Dynamic) {
+    mass = std::max(ownComponent<Rigidbody>(*e.object)->mass, 1e-3f);
+    e.collisionShape()->calculateLocalInertia(mass, inertia);
+  }
+  btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, e.collisionShape(), inertia);
+  e.body = std::make_unique<btRigidBody>(info);
+  int flags = e.body->getCollisionFlags();
+  if (k.kind == Kind::Follower || k.kind == Kind::Driven) {
+    flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
+  }
+  if (k.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  e.body->setCollisionFlags(flags);
+  if (k.kind != Kind::Static) e.body->setActivationState(DISABLE_DEACTIVATION);
+  e.body->setUserPointer(&e);
+
+  e.lastPosition = e.object->transform().position();
+  e.lastRotation = k.type == ShapeType::Terrain ? glm::quat(1, 0, 0, 0) : e.object->transform().rotation();
+  btTransform start = pose(e.lastPosition + e.offset, e.lastRotation);
+  e.body->setWorldTransform(start);
+  e.body->setInterpolationWorldTransform(start);
+  if (k.kind == Kind::Dynamic) {
+    e.lastVelocity = ownComponent<Rigidbody>(*e.object)->velocity;
+    e.body->setLinearVelocity(toBt(e.lastVelocity));
+  }
+  bool moving = k.kind != Kind::Static;
+  world.addRigidBody(e.body.get(), moving ? kGroupMoving : kGroupStatic,
+                     moving ? kGroupStatic | kGroupMoving : kGroupMoving);
+}
+
+void BulletPhysics::Impl::moveDrivenBodies(Engine& engine, float dt) {
+  for (Component* c : engine.componentsOf(Rigidbody::staticClass())) {
+    auto* rb = static_cast<Rigidbody*>(c);
+    if (!rb->isActiveAndEnabled() || rb->isKinematic || dynamicObjects.count(&rb->object())) continue;
+    Transform& t = rb->transform();
+    t.setPosition(t.position() + rb->velocity * dt);
+  }
+}
+
+void BulletPhysics::Impl::followTransforms() {
+  for (Entry* e : order) {
+    const Transform& t = e->object->transform();
+    glm::vec3 p = t.position();
+    glm::quat r = e->key.type == ShapeType::Terrain ? glm::quat(1, 0, 0, 0) : t.rotation();
+    if (e->kind() == Kind::Dynamic) {
+      auto* rb = ownComponent<Rigidbody>(*e->object);
+      if (rb->velocity != e->lastVelocity) {
+        e->body->setLinearVelocity(toBt(rb->velocity));
+        e->lastVelocity = rb->velocity;
+      }
+    }
+    if (p == e->lastPosition && r == e->lastRotation) continue;
+    btTransform moved = pose(p + e->offset, r);
+    e->body->setWorldTransform(moved);
+    // A kinematic object keeps its last pose as the start of the motion, so
+    // Bullet gives it the velocity of the move; the others are placed.
+    if (e->kind() != Kind::Follower && e->kind() != Kind::Driven) e->body->setInterpolationWorldTransform(moved);
+    if (e->kind() == Kind::Static) world.updateSingleAabb(e->body.get());
+    e->lastPosition = p;
+    e->lastRotation = r;
+  }
+}
+
+void BulletPhysics::Impl::writeBackDynamicBodies() {
+  for (Entry* e : order) {
+    if (e->kind() != Kind::Dynamic) continue;
+    const btTransform& t = e->body->getWorldTransform();
+    Transform& tr = e->object->transform();
+    tr.setPosition(toGlm(t.getOrigin()));
+    tr.setRotation(toGlm(t.getRotation()));
+    e->lastPosition = tr.position();
+    e->lastRotation = tr.rotation();
+    auto* rb = ownComponent<Rigidbody>(*e->object);
+    rb->velocity = toGlm(e->body->getLinearVelocity());
+    e->lastVelocity = rb->velocity;
+  }
+}
+
+void BulletPhysics::Impl::reportTriggers() {
+  std::map<PairKey, Pair> now;
+  const int manifolds = dispatcher.getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    const Entry* a = entryOf(m->getBody0());
+    const Entry* b = entryOf(m->getBody1());
+    if (!a || !b || !(a->trigger() || b->trigger()) || a->objectId == b->objectId) continue;
+    bool overlapping = false;
+    for (int j = 0; j < m->getNumContacts() && !overlapping; ++j) overlapping = m->getContactPoint(j).getDistance() <= 0;
+    if (!overlapping) continue;
+    if (a->objectId > b->objectId) std::swap(a, b);
+    now.try_emplace(PairKey{a->objectId, b->objectId}, ObjRef(a->object), ObjRef(b->object));
+  }
+  for (const auto& [key, pair] : now) {
+    if (!touching.count(key)) notify(pair.first, pair.second, true);
+  }
+  for (const auto& [key, pair] : touching) {
+    if (!now.count(key)) notify(pair.first, pair.second, false);
+  }
+  touching = std::move(now);
+}
+
+// ---------------------------------------------------------------- the backend
+
+BulletPhysics::BulletPhysics() : impl_(std::make_unique<Impl>()) {}
+BulletPhysics::~BulletPhysics() = default;
+
+void BulletPhysics::step(Engine& engine, float dt) {
+  impl_->sync(engine);
+  impl_->moveDrivenBodies(engine, dt);
+  impl_->followTransforms();
+  // One step of exactly dt: the engine already runs the fixed step.
+  impl_->world.stepSimulation(dt, 0);
+  impl_->writeBackDynamicBodies();
+  impl_->reportTriggers();
+}
+
+glm::vec3 BulletPhysics::moveCharacter(CharacterController& mover, glm::vec3 delta) {
+  if (!impl_->synced) {
+    impl_->sync(mover.engine());
+    impl_->followTransforms();
+  }
+  const Transform& t = mover.transform();
+  glm::vec3 s = glm::abs(t.lossyScale());
+  float height = std::max(mover.height * s.y, 2e-3f);
+  float lift = std::clamp(kStepOffset, 0.0f, std::max(0.0f, height - 2.0f * mover.radius * std::max(s.x, s.z)));
+  float swept = height - lift;
+  float radius = std::clamp(mover.radius * std::max(s.x, s.z), 1e-3f, 0.5f * swept);
+  btCapsuleShape capsule(radius, swept - 2.0f * radius);
+
+  const glm::vec3 start = t.position() + glm::vec3(0.0f, lift + 0.5f * swept, 0.0f);
+  const bool level = delta.y == 0.0f;
+  const Object* owner = nullptr;
+  for (const Object* p = &mover.object(); p && !owner; p = p->parent()) {
+    if (ownComponent<Rigidbody>(*p)) owner = p;
+  }
+  const int ownerId = (owner ? owner : &mover.object())->instanceId();
+
+  glm::vec3 at = start;
+  glm::vec3 remaining = delta;
+  for (int i = 0; i < kSlideIterations && glm::dot(remaining, remaining) > 1e-12f; ++i) {
+    btTransform from = pose(at, glm::quat(1, 0, 0, 0));
+    btTransform to = pose(at + remaining, glm::quat(1, 0, 0, 0));
+    SweepCallback hit(from.getOrigin(), to.getOrigin(), ownerId);
+    impl_->world.convexSweepTest(&capsule, from, to, hit);
+    if (!hit.hasHit()) {
+      at += remaining;
+      break;
+    }
+    float length = glm::length(remaining);
+    float fraction = hit.m_closestHitFraction;
+    at += remaining / length * std::max(0.0f, length * fraction - kSkin);
+    // Slide along what was hit; a walker on the level stays on the level.
+    glm::vec3 normal = toGlm(hit.m_hitNormalWorld);
+    if (level) normal.y = 0.0f;
+    if (glm::dot(normal, normal) < 1e-8f) break;
+    normal = glm::normalize(normal);
+    remaining *= 1.0f - fraction;
+    remaining -= normal * glm::dot(remaining, normal);
+    if (level) remaining.y = 0.0f;
+  }
+  return at - start;
+}
+
+float BulletPhysics::terrainHeight(Engine& engine, glm::vec3 point) {
+  for (Component* t : engine.componentsOf(Terrain::staticClass())) {
+    if (t->isActiveAndEnabled()) return static_cast<Terrain*>(t)->sampleHeight(point);
+  }
+  return 0.0f;
+}
+
+btDiscreteDynamicsWorld& BulletPhysics::dynamicsWorld() { return impl_->world; }
+
+btRigidBody* BulletPhysics::bodyOf(const Object& object) {
+  btRigidBody* found = nullptr;
+  for (Entry* e : impl_->order) {
+    if (e->object != &object || !e->control->object) continue;
+    if (e->collider) return e->body.get();
+    if (!found) found = e->body.get();
+  }
+  return found;
+}
+
+int BulletPhysics::objectCount() const { return impl_->world.getNumCollisionObjects(); }
+
+std::unique_ptr<PhysicsWorld> makeBulletPhysics() { return std::make_unique<BulletPhysics>(); }
+
+}  // namespace bd

@@ -1,0 +1,65 @@
+#pragma once
+// The physics backend on Bullet. Every active Collider, CharacterController
+// and Terrain is a Bullet collision object:
+//
+//   - a Collider without a Rigidbody is static, unless an ancestor carries a
+//     Rigidbody: then it follows its transform (a part of that body);
+//   - a Collider with a kinematic Rigidbody follows its transform;
+//   - a Collider with a Rigidbody that is neither kinematic nor under gravity
+//     is driven: each step it moves by its velocity (traffic cars), pushes
+//     dynamic bodies and is never pushed itself;
+//   - a Collider with a Rigidbody under gravity is dynamic: it falls, collides
+//     and is pushed; a velocity the game sets is applied at the next step and
+//     the velocity Bullet computes is written back;
+//   - a CharacterController is a capsule from its object's position (the feet)
+//     up to its height, following its transform; moveCharacter sweeps it;
+//   - a Terrain is a static heightfield centred on its object, its size across,
+//     matching sampleHeight, so bodies and wheels can rest on it.
+//
+// Trigger contacts are reported once when they begin and once when they end,
+// to every component of both objects, lower instance id first; a contact also
+// ends when one side leaves the world (deactivated; a destroyed side hears
+// nothing). Static colliders never touch each other. One step() is one Bullet
+// step of exactly dt, so equal inputs give equal results.
+//
+// Only this backend sees Bullet: the header names Bullet's classes without
+// including them.
+#include <memory>
+
+#include "platform/physics.h"
+
+class btDiscreteDynamicsWorld;
+class btRigidBody;
+
+namespace bd {
+
+class Object;
+
+class BulletPhysics : public PhysicsWorld {
+ public:
+  BulletPhysics();
+  ~BulletPhysics() override;
+
+  void step(Engine& engine, float dt) override;
+  // Sweeps the mover's capsule (lifted by a small step height, so kerbs do not
+  // catch it) against solid colliders and slides along what it hits.
+  glm::vec3 moveCharacter(CharacterController& mover, glm::vec3 delta) override;
+  float terrainHeight(Engine& engine, glm::vec3 point) override;
+
+  // For engine parts built on Bullet itself (the truck's raycast vehicle).
+  btDiscreteDynamicsWorld& dynamicsWorld();
+  // The body of an object's Collider (or CharacterController, or Terrain);
+  // null while it is not in the world. It stays the same body while the object
+  // stays active and the collider keeps its shape and kind.
+  btRigidBody* bodyOf(const Object& object);
+  // Collision objects in the world.
+  int objectCount() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+std::unique_ptr<PhysicsWorld> makeBulletPhysics();
+
+}  // namespace bd
