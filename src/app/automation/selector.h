@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/automation/field_values.h"
 #include "platform/class_info.h"
 #include "platform/value.h"
 
@@ -69,14 +70,8 @@ struct Target {
 // exist) is not an error: the result is Kind::Empty with why set.
 Target resolvePath(Engine& engine, const Path& path);
 
-// A value as scripts write it and FAIL lines show it (strings in quotes).
-std::string formatValue(const Value& value, FieldKind kind, const EnumInfo* enumInfo,
-                        FieldKind elementKind = FieldKind::Int);
-// Does text, as a script writes it, name this value? Floats and vectors
-// compare within tolerance. Throws PathError when text cannot be such a value.
-bool valueMatches(const Value& value, FieldKind kind, const EnumInfo* enumInfo, const std::string& text,
-                  double tolerance = 0.001, FieldKind elementKind = FieldKind::Int);
-// The same for the value a path ended at.
+// Where a path ended, as a FAIL line shows it and as a check compares it
+// (field_values.h); an empty target matches "none" only at the path's end.
 std::string formatTarget(const Target& target);
 bool targetMatches(const Target& target, const std::string& text, double tolerance = 0.001);
 
