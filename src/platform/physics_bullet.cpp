@@ -52,6 +52,7 @@ struct Entry {
   int objectId = 0;
   int ownerId = 0;  // the object whose motion it shares: itself or an ancestor with a body
   bool collider = false;  // made from a Collider (not a character or a terrain)
+  bool movedByGame = false;  // a static collider that moved: from then on it follows its transform
   ShapeKey key;
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCompoundShape> compound;
@@ -66,6 +67,7 @@ struct Entry {
   Kind kind() const { return key.kind; }
   bool trigger() const { return key.trigger; }
   bool character() const { return key.type == ShapeType::Character; }
+  bool terrain() const { return key.type == ShapeType::Terrain; }
   btCollisionShape* collisionShape() const { return compound ? compound.get() : shape.get(); }
 };
 
@@ -79,8 +81,9 @@ T* ownComponent(const Object& o) {
   return nullptr;
 }
 
-// Pairs that need no narrow phase: two objects that move as one, and two
-// solid objects of which neither reacts (static and kinematic ones).
+// Pairs that need no narrow phase: two objects that move as one, two solid
+// objects of which neither reacts (static and kinematic ones), and a trigger
+// on the ground (every car's sensor touches it; nothing listens).
 class GameDispatcher : public btCollisionDispatcher {
  public:
   using btCollisionDispatcher::btCollisionDispatcher;
@@ -90,13 +93,17 @@ class GameDispatcher : public btCollisionDispatcher {
     if (!trigger && a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return false;
     const Entry* ea = entryOf(a);
     const Entry* eb = entryOf(b);
-    if (ea && eb && ea->ownerId == eb->ownerId) return false;
+    if (ea && eb) {
+      if (ea->ownerId == eb->ownerId) return false;
+      if (trigger && (ea->terrain() || eb->terrain())) return false;
+    }
     return btCollisionDispatcher::needsCollision(a, b);
   }
 };
 
 // The closest solid obstacle of a character's sweep, ignoring triggers, other
-// characters, its own parts, and anything it is already moving away from.
+// characters, its own parts, the ground (walkers keep their height), and
+// anything it is already moving away from.
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   SweepCallback(const btVector3& from, const btVector3& to, int owner)
       : ClosestConvexResultCallback(from, to), owner(owner), direction(to - from) {
@@ -107,7 +114,7 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
     const Entry* e = entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     if (!e) return true;  // added to the world by another engine part
-    return !e->trigger() && !e->character() && e->ownerId != owner;
+    return !e->trigger() && !e->character() && !e->terrain() && e->ownerId != owner;
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
     btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
@@ -252,12 +259,22 @@ void BulletPhysics::Impl::sync(Engine& engine) {
 void BulletPhysics::Impl::visit(Component& source, ShapeKey key, int ownerId) {
   auto it = entries.find(&source);
   Entry* e = it == entries.end() ? nullptr : it->second.get();
-  // A new component where a destroyed one was, or a collider that changed.
-  if (e && (e->control != source.object().control() || !(e->key == key) || e->ownerId != ownerId)) {
+  if (e && e->control != source.object().control()) {
+    remove(e);  // a new component where a destroyed one was
+    e = nullptr;
+  }
+  // Static colliders only meet moving ones, so one the game moves around
+  // (a truck without a body) becomes a moving one.
+  const bool moved = e && e->movedByGame;
+  if (moved && key.kind == Kind::Static) key.kind = Kind::Follower;
+  if (e && (!(e->key == key) || e->ownerId != ownerId)) {
     remove(e);
     e = nullptr;
   }
-  if (!e) e = add(source, key, ownerId);
+  if (!e) {
+    e = add(source, key, ownerId);
+    e->movedByGame = moved;
+  }
   e->seen = generation;
 }
 
@@ -386,7 +403,10 @@ void BulletPhysics::Impl::followTransforms() {
     // A kinematic object keeps its last pose as the start of the motion, so
     // Bullet gives it the velocity of the move; the others are placed.
     if (e->kind() != Kind::Follower && e->kind() != Kind::Driven) e->body->setInterpolationWorldTransform(moved);
-    if (e->kind() == Kind::Static) world.updateSingleAabb(e->body.get());
+    if (e->kind() == Kind::Static) {
+      world.updateSingleAabb(e->body.get());
+      if (e->collider) e->movedByGame = true;
+    }
     e->lastPosition = p;
     e->lastRotation = r;
   }

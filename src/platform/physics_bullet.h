@@ -3,7 +3,8 @@
 // and Terrain is a Bullet collision object:
 //
 //   - a Collider without a Rigidbody is static, unless an ancestor carries a
-//     Rigidbody: then it follows its transform (a part of that body);
+//     Rigidbody: then it follows its transform (a part of that body); a
+//     static one that the game moves follows its transform from then on;
 //   - a Collider with a kinematic Rigidbody follows its transform;
 //   - a Collider with a Rigidbody that is neither kinematic nor under gravity
 //     is driven: each step it moves by its velocity (traffic cars), pushes

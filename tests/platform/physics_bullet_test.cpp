@@ -101,6 +101,21 @@ TEST(BulletTriggers, StaticCollidersNeverTouchEachOther) {
   EXPECT_TRUE(w.journal().empty());
 }
 
+TEST(BulletTriggers, AColliderWithoutABodyThatTheGameMovesMeetsZones) {
+  BulletWorld w;
+  w.load(R"(
+    {"name":"Zone","position":[0,0,5],"components":{"Collider":{"isTrigger":true,"size":[4,2,2]},"ContactProbe":{}}},
+    {"name":"Truck","components":{"Collider":{"size":[2,2,4]}}})");
+  for (int i = 0; i < 60; ++i) {
+    Transform& t = w.object("Truck")->transform();
+    t.setPosition(t.position() + glm::vec3(0, 0, 0.1f));
+    w.frames(1);
+  }
+  EXPECT_EQ(w.journal(), (Lines{"Zone enter Truck"}));
+  w.frames(10);
+  EXPECT_EQ(w.journal(), (Lines{"Zone enter Truck"}));  // it stands in the zone: nothing more
+}
+
 TEST(BulletTriggers, SolidBodiesMeetingWithoutATriggerReportNothing) {
   BulletWorld w;
   w.load(R"(
