@@ -480,10 +480,7 @@ glm::vec3 BulletPhysics::moveCharacter(CharacterController& mover, glm::vec3 del
 
   const glm::vec3 start = t.position() + glm::vec3(0.0f, lift + 0.5f * swept, 0.0f);
   const bool level = delta.y == 0.0f;
-  const Object* owner = nullptr;
-  for (const Object* p = &mover.object(); p && !owner; p = p->parent()) {
-    if (ownComponent<Rigidbody>(*p)) owner = p;
-  }
+  const Object* owner = bodyOwner(mover.object());
   const int ownerId = (owner ? owner : &mover.object())->instanceId();
 
   glm::vec3 at = start;
