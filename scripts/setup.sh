@@ -4,7 +4,9 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config python3
           libgtest-dev libgmock-dev libbenchmark-dev
-          nlohmann-json3-dev libglm-dev libbullet-dev)
+          nlohmann-json3-dev libglm-dev libbullet-dev
+          libsdl2-dev libepoxy-dev libstb-dev fonts-wqy-microhei
+          libgl1-mesa-dri xvfb xauth)
 
 missing=()
 for p in "${packages[@]}"; do

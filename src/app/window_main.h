@@ -1,0 +1,54 @@
+#pragma once
+// The game in a window (the window build only): the loop that feeds the
+// window's events to the engine, runs a frame of the game on the wall
+// clock and shows it.
+#include <chrono>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/cli.h"
+
+namespace bd {
+
+class GameApp;
+
+// What a hook may do with the window between drawing a frame and showing it.
+class WindowControl {
+ public:
+  virtual ~WindowControl() = default;
+  // Saves the frame just drawn as a PNG picture.
+  virtual bool saveScreenshot(const std::string& path, std::string& why) = 0;
+  // A mouse press and release at a point of the 1280 x 720 reference canvas
+  // (y down from the top, as on the screen), handled before the next frame.
+  virtual void click(float x, float y) = 0;
+};
+
+struct WindowRunOptions {
+  WindowMode mode = WindowMode::Default;
+  std::optional<std::pair<int, int>> resolution;  // window size; 1280 x 720 without it
+  std::optional<long> frames;                     // stop after this many frames
+  bool vsync = true;
+  // Every frame advances the game by this many seconds instead of the wall
+  // clock's time (screenshots that must come out the same on every run).
+  std::optional<double> fixedStep;
+  // After each frame is drawn, before it is shown; frame counts from 0.
+  std::function<void(long frame, WindowControl&)> afterFrame;
+};
+
+struct WindowRunStats {
+  std::optional<std::chrono::steady_clock::time_point> firstPresented;
+  std::vector<double> frameMs;  // each frame's wall time: events, game, drawing and showing it
+};
+
+WindowRunOptions windowOptionsFrom(const CliOptions& options);
+
+// Opens the window, launches the game if it is not yet, and runs it until
+// the game quits, the window is closed or the frames are done. Returns the
+// exit code; err gets one line for each problem.
+int runWindowed(GameApp& app, const WindowRunOptions& options, std::ostream& err, WindowRunStats* stats = nullptr);
+
+}  // namespace bd

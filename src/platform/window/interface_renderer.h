@@ -1,0 +1,65 @@
+#pragma once
+// Draws a laid-out interface over the 3D picture: images as tinted quads
+// (with their sprites, fill amounts, pressed and disabled tints), toggles with
+// a knob, and texts through the font atlas, wrapped inside their rectangles.
+// Everything goes into one vertex stream, split only where the picture or
+// the clip rectangle changes.
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+#include "platform/window/font_atlas.h"
+
+namespace bd {
+
+struct UiLayout;
+struct UiNode;
+class Text;
+namespace gl {
+class TextureCache;
+}
+
+class InterfaceRenderer {
+ public:
+  InterfaceRenderer() = default;
+  ~InterfaceRenderer();
+  InterfaceRenderer(const InterfaceRenderer&) = delete;
+  InterfaceRenderer& operator=(const InterfaceRenderer&) = delete;
+
+  // fontPath: a TrueType font with the Chinese glyphs; without it texts are
+  // not drawn (why says so) but everything else is.
+  bool init(const std::string& fontPath, std::string& why);
+  void draw(const UiLayout& layout, glm::ivec2 drawable, gl::TextureCache& textures);
+  int drawCalls() const { return drawCalls_; }
+  bool hasFont() const { return font_.loaded(); }
+
+ private:
+  struct Vertex {
+    glm::vec2 position;
+    glm::vec2 uv;
+    glm::vec4 color;
+    float mode;  // 0 flat, 1 picture, 2 glyph
+  };
+  struct Batch {
+    GLuint texture;
+    glm::vec4 clip;
+    size_t first, count;
+  };
+
+  void quad(glm::vec2 min, glm::vec2 max, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color, float mode, GLuint texture,
+            glm::vec4 clip);
+  void drawImage(const UiNode& n, gl::TextureCache& textures);
+  void drawToggle(const UiNode& n);
+  void drawText(const UiNode& n, const Text& text, float pixelsPerUnit);
+
+  FontAtlas font_;
+  GLuint program_ = 0, vao_ = 0, buffer_ = 0;
+  GLint uCanvas_ = -1, uPicture_ = -1, uGlyphs_ = -1;
+  std::vector<Vertex> vertices_;
+  std::vector<Batch> batches_;
+  int drawCalls_ = 0;
+};
+
+}  // namespace bd

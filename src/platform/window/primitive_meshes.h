@@ -1,0 +1,29 @@
+#pragma once
+// The shapes every scene is built from, one unit across and centred on the
+// origin (the plane lies in y = 0 facing up); a renderer's size stretches them.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace bd {
+
+struct MeshVertex {
+  glm::vec3 position;
+  glm::vec3 normal;
+  glm::vec2 uv;
+};
+
+struct MeshData {
+  std::vector<MeshVertex> vertices;
+  std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from outside
+};
+
+enum class Primitive { Box, Cylinder, Sphere, Plane, Count };
+
+// Unknown mesh names draw as boxes, so a typo still shows where the object is.
+Primitive primitiveFromName(std::string_view name);
+MeshData buildPrimitive(Primitive p);
+
+}  // namespace bd

@@ -1,0 +1,297 @@
+#include "platform/window/window_backend.h"
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <stb/stb_image_write.h>
+
+#include "platform/engine.h"
+#include "platform/window/gl_util.h"
+#include "platform/window/interface_renderer.h"
+#include "platform/window/pointer_router.h"
+#include "platform/window/scene_renderer.h"
+#include "platform/window/ui_layout.h"
+
+namespace bd {
+
+namespace {
+
+Key keyFromScancode(SDL_Scancode s) {
+  switch (s) {
+    case SDL_SCANCODE_ESCAPE:
+    case SDL_SCANCODE_AC_BACK: return Key::Escape;
+    case SDL_SCANCODE_DELETE: return Key::Delete;
+    case SDL_SCANCODE_U: return Key::U;
+    case SDL_SCANCODE_K: return Key::K;
+    case SDL_SCANCODE_UP: return Key::Up;
+    case SDL_SCANCODE_DOWN: return Key::Down;
+    case SDL_SCANCODE_LEFT: return Key::Left;
+    case SDL_SCANCODE_RIGHT: return Key::Right;
+    case SDL_SCANCODE_W: return Key::W;
+    case SDL_SCANCODE_A: return Key::A;
+    case SDL_SCANCODE_S: return Key::S;
+    case SDL_SCANCODE_D: return Key::D;
+    case SDL_SCANCODE_SPACE: return Key::Space;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return Key::Enter;
+    case SDL_SCANCODE_F11: return Key::F11;
+    case SDL_SCANCODE_F12: return Key::F12;
+    default: return Key::Unknown;
+  }
+}
+
+// A free name in dir for a new screenshot, stamped with the local time.
+std::string screenshotPath(const std::string& dir) {
+  std::time_t now = std::time(nullptr);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+  namespace fs = std::filesystem;
+  fs::path base = dir.empty() ? fs::current_path() : fs::path(dir);
+  fs::path p = base / (std::string("screenshot-") + stamp + ".png");
+  for (int n = 2; fs::exists(p); ++n) p = base / (std::string("screenshot-") + stamp + "-" + std::to_string(n) + ".png");
+  return p.string();
+}
+
+}  // namespace
+
+struct WindowBackend::Impl {
+  WindowSettings settings;
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  std::unique_ptr<gl::TextureCache> textures;
+  const Resources* texturesFor = nullptr;
+  // GL objects go before their context: these are reset first.
+  std::unique_ptr<SceneRenderer> scene = std::make_unique<SceneRenderer>();
+  std::unique_ptr<InterfaceRenderer> ui = std::make_unique<InterfaceRenderer>();
+  PointerRouter pointers;
+  bool screenshotAsked = false;
+  std::vector<glm::vec2> queuedClicks;
+  std::string warning;
+
+  ~Impl() {
+    textures.reset();
+    scene.reset();
+    ui.reset();
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+
+  glm::ivec2 drawable() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    return {w, h};
+  }
+
+  // Window points (mouse) to interface units.
+  glm::vec2 toInterface(glm::vec2 points, const UiLayout& layout) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    const glm::ivec2 d = drawable();
+    const glm::vec2 pixels = ww > 0 && wh > 0 ? points * glm::vec2(d) / glm::vec2(ww, wh) : points;
+    return glm::vec2(pixels.x, static_cast<float>(d.y) - pixels.y) / layout.pixelsPerUnit;
+  }
+  // A finger's position (0..1 of the window) to interface units.
+  glm::vec2 fingerToInterface(float x, float y, const UiLayout& layout) const {
+    return glm::vec2(x, 1.0f - y) * layout.canvasSize;
+  }
+};
+
+WindowBackend::WindowBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+WindowBackend::~WindowBackend() = default;
+
+std::unique_ptr<WindowBackend> WindowBackend::open(const WindowSettings& settings, std::string& why) {
+  // Touches arrive as touches only; the router tells fingers from the mouse.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    why = std::string("cannot start the video: ") + SDL_GetError();
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>();
+  impl->settings = settings;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  impl->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  settings.size.x, settings.size.y, flags);
+  if (!impl->window) {
+    why = std::string("cannot open a window: ") + SDL_GetError();
+    return nullptr;
+  }
+  impl->context = SDL_GL_CreateContext(impl->window);
+  if (!impl->context) {
+    why = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(impl->window, impl->context);
+  if (epoxy_gl_version() < 33) {
+    why = "OpenGL 3.3 is needed; the driver gives " + std::to_string(epoxy_gl_version() / 10) + "." +
+          std::to_string(epoxy_gl_version() % 10);
+    return nullptr;
+  }
+  // Vsync off where a driver refuses it is no reason to stop.
+  SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+  if (!impl->scene->init(why)) return nullptr;
+  std::string fontWhy;
+  if (!impl->ui->init(settings.fontPath, fontWhy)) {
+    why = fontWhy;
+    return nullptr;
+  }
+  if (!fontWhy.empty()) impl->warning = fontWhy + "; texts are not drawn";
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  return std::unique_ptr<WindowBackend>(new WindowBackend(std::move(impl)));
+}
+
+bool WindowBackend::pollEvents(Engine& engine) {
+  Impl& w = *impl_;
+  Input& input = engine.input();
+  std::optional<UiLayout> layout;
+  auto currentLayout = [&]() -> const UiLayout& {
+    if (!layout) layout = layoutInterface(engine, w.drawable());
+    return *layout;
+  };
+  bool open = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: open = false; break;
+      case SDL_KEYDOWN: {
+        if (e.key.repeat) break;
+        const SDL_Scancode s = e.key.keysym.scancode;
+        const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+        if (s == SDL_SCANCODE_F11 || (alt && (s == SDL_SCANCODE_RETURN || s == SDL_SCANCODE_KP_ENTER))) {
+          setFullscreen(!fullscreen());
+          if (alt) break;  // Alt+Enter is the window's, not the game's
+        }
+        if (s == SDL_SCANCODE_F12) w.screenshotAsked = true;
+        if (Key k = keyFromScancode(s); k != Key::Unknown) input.pressKey(k);
+        break;
+      }
+      case SDL_KEYUP:
+        if (Key k = keyFromScancode(e.key.keysym.scancode); k != Key::Unknown) input.releaseKey(k);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        w.pointers.down(-1, w.toInterface({e.button.x, e.button.y}, currentLayout()), currentLayout());
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !w.pointers.anyDown()) break;
+        w.pointers.move(-1, w.toInterface({e.motion.x, e.motion.y}, currentLayout()));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        w.pointers.up(-1, w.toInterface({e.button.x, e.button.y}, currentLayout()), currentLayout());
+        break;
+      case SDL_FINGERDOWN:
+        w.pointers.down(static_cast<long>(e.tfinger.fingerId), w.fingerToInterface(e.tfinger.x, e.tfinger.y, currentLayout()),
+                        currentLayout());
+        break;
+      case SDL_FINGERMOTION:
+        w.pointers.move(static_cast<long>(e.tfinger.fingerId), w.fingerToInterface(e.tfinger.x, e.tfinger.y, currentLayout()));
+        break;
+      case SDL_FINGERUP:
+        w.pointers.up(static_cast<long>(e.tfinger.fingerId), w.fingerToInterface(e.tfinger.x, e.tfinger.y, currentLayout()),
+                      currentLayout());
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          // Keys held while the focus went never come up: let them go.
+          for (int k = 0; k < static_cast<int>(Key::Unknown); ++k) input.releaseKey(static_cast<Key>(k));
+          w.pointers.cancelAll();
+          // Playing when the focus goes: the back key pauses, as on a phone.
+          if (engine.scenes().activeName() == "gameplay" && engine.time().timeScale() == 1.0f) {
+            input.pressKey(Key::Escape);
+            input.releaseKey(Key::Escape);
+          }
+        }
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) layout.reset();
+        break;
+      default: break;
+    }
+  }
+  for (glm::vec2 c : w.queuedClicks) {
+    const glm::vec2 p(c.x, kReferenceHeight - c.y);
+    w.pointers.down(-1, p, currentLayout());
+    w.pointers.up(-1, p, currentLayout());
+  }
+  w.queuedClicks.clear();
+  return open;
+}
+
+void WindowBackend::render(Engine& engine) {
+  Impl& w = *impl_;
+  if (!w.textures || w.texturesFor != &engine.resources()) {
+    w.textures = std::make_unique<gl::TextureCache>(engine.resources());
+    w.texturesFor = &engine.resources();
+  }
+  const glm::ivec2 d = w.drawable();
+  w.scene->draw(engine, d, *w.textures);
+  w.ui->draw(layoutInterface(engine, d), d, *w.textures);
+}
+
+std::string WindowBackend::present() {
+  Impl& w = *impl_;
+  std::string saved;
+  if (w.screenshotAsked) {
+    w.screenshotAsked = false;
+    std::string path = screenshotPath(w.settings.screenshotDir), why;
+    if (saveScreenshot(path, why)) saved = path;
+    else w.warning = why;
+  }
+  SDL_GL_SwapWindow(w.window);
+  return saved;
+}
+
+bool WindowBackend::saveScreenshot(const std::string& path, std::string& why) {
+  const glm::ivec2 d = impl_->drawable();
+  if (d.x <= 0 || d.y <= 0) {
+    why = "the window has no pixels to save";
+    return false;
+  }
+  std::vector<unsigned char> pixels(static_cast<size_t>(d.x) * d.y * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, d.x, d.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  // The picture is opaque whatever blending left in the alpha channel.
+  for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+  stbi_flip_vertically_on_write(1);
+  if (!stbi_write_png(path.c_str(), d.x, d.y, 4, pixels.data(), d.x * 4)) {
+    why = "cannot write the screenshot " + path;
+    return false;
+  }
+  return true;
+}
+
+void WindowBackend::queueClick(float x, float y) { impl_->queuedClicks.emplace_back(x, y); }
+
+void WindowBackend::setFullscreen(bool on) {
+  SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool WindowBackend::fullscreen() const {
+  return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+glm::ivec2 WindowBackend::drawableSize() const { return impl_->drawable(); }
+
+std::string WindowBackend::takeWarning() {
+  std::string w = std::move(impl_->warning);
+  impl_->warning.clear();
+  return w;
+}
+
+}  // namespace bd

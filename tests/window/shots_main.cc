@@ -1,0 +1,113 @@
+// binday_shots: runs the window build on a fixed clock, clicks where it is
+// told and saves screenshots at given frames, so that a person (or a check)
+// can look at the menus without playing. Every run starts from an empty data
+// folder.
+//
+//   binday_shots --out DIR [--size 1280x720] [--step 0.05] [--frames N]
+//                [--pref KEY=INT]... [--click FRAME:X,Y]... [--shot FRAME:NAME]...
+//
+// Clicks are in the 1280 x 720 reference canvas, from the top left. Each
+// shot is written as DIR/NAME.png.
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/data_dir.h"
+#include "app/game_app.h"
+#include "app/window_main.h"
+#include "platform/resources.h"
+
+namespace {
+
+struct Click {
+  float x, y;
+};
+
+int usage(const char* why) {
+  std::cerr << "binday_shots: " << why
+            << "\nusage: binday_shots --out DIR [--size WxH] [--step S] [--frames N] [--pref KEY=INT]..."
+               " [--click FRAME:X,Y]... [--shot FRAME:NAME]...\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string out;
+  bd::WindowRunOptions options;
+  options.vsync = false;
+  options.fixedStep = 0.05;
+  std::multimap<long, Click> clicks;
+  std::multimap<long, std::string> shots;
+  std::vector<std::pair<std::string, int>> prefs;
+  long lastFrame = 0;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (i + 1 >= argc) return usage(("missing the value of " + a).c_str());
+    std::string v = argv[++i];
+    if (a == "--out") {
+      out = v;
+    } else if (a == "--size") {
+      int w = 0, h = 0;
+      if (std::sscanf(v.c_str(), "%dx%d", &w, &h) != 2) return usage("--size wants WxH");
+      options.resolution = std::make_pair(w, h);
+    } else if (a == "--step") {
+      options.fixedStep = std::stod(v);
+    } else if (a == "--frames") {
+      options.frames = std::stol(v);
+    } else if (a == "--pref") {
+      auto eq = v.find('=');
+      if (eq == std::string::npos) return usage("--pref wants KEY=INT");
+      prefs.emplace_back(v.substr(0, eq), std::stoi(v.substr(eq + 1)));
+    } else if (a == "--click") {
+      long f = 0;
+      float x = 0, y = 0;
+      if (std::sscanf(v.c_str(), "%ld:%f,%f", &f, &x, &y) != 3) return usage("--click wants FRAME:X,Y");
+      clicks.emplace(f, Click{x, y});
+      lastFrame = std::max(lastFrame, f);
+    } else if (a == "--shot") {
+      auto colon = v.find(':');
+      if (colon == std::string::npos) return usage("--shot wants FRAME:NAME");
+      long f = std::stol(v.substr(0, colon));
+      shots.emplace(f, v.substr(colon + 1));
+      lastFrame = std::max(lastFrame, f);
+    } else {
+      return usage(("unknown option " + a).c_str());
+    }
+  }
+  if (out.empty()) return usage("--out is needed");
+  if (!options.frames) options.frames = lastFrame + 1;
+  if (std::string why = bd::ensureDirectory(out); !why.empty()) {
+    std::cerr << "binday_shots: " << out << ": " << why << "\n";
+    return 1;
+  }
+
+  bd::TempDir data;
+  bd::AppSetup setup;
+  setup.dataDir = data.path();
+  setup.assetRoot = bd::findAssetRoot("", argv[0]);
+  setup.quiet = true;
+  bd::GameApp app(setup);
+  for (auto& [key, value] : prefs) app.prefs().setInt(key, value);
+
+  int failures = 0;
+  options.afterFrame = [&](long frame, bd::WindowControl& window) {
+    auto [sb, se] = shots.equal_range(frame);
+    for (auto it = sb; it != se; ++it) {
+      std::string path = (std::filesystem::path(out) / (it->second + ".png")).string(), why;
+      if (window.saveScreenshot(path, why)) {
+        std::cout << "shot " << path << "\n";
+      } else {
+        std::cerr << "binday_shots: " << why << "\n";
+        ++failures;
+      }
+    }
+    auto [cb, ce] = clicks.equal_range(frame);
+    for (auto it = cb; it != ce; ++it) window.click(it->second.x, it->second.y);
+  };
+  int code = bd::runWindowed(app, options, std::cerr);
+  return code != 0 ? code : (failures ? 1 : 0);
+}
