@@ -17,7 +17,7 @@ struct CliOptions {
   uint64_t seed = 1;
   bool dev = false;
   bool quiet = false;
-  std::optional<long> frames;  // headless without a script: stop after this many
+  std::optional<long> frames;  // without a script: stop after this many
   std::optional<int> level;    // start straight into this level
   WindowMode windowMode = WindowMode::Default;
   std::optional<std::pair<int, int>> resolution;

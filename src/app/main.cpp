@@ -3,8 +3,18 @@
 #include <vector>
 
 #include "app/run.h"
+#ifdef BINDAY_HAS_WINDOW
+#include "app/cli.h"
+#include "app/window_main.h"
+#endif
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);
-  return bd::runBinday(args, std::cout, std::cerr);
+  bd::WindowRunner window;
+#ifdef BINDAY_HAS_WINDOW
+  window = [](bd::GameApp& app, const bd::CliOptions& options, std::ostream& err) {
+    return bd::runWindowed(app, bd::windowOptionsFrom(options), err);
+  };
+#endif
+  return bd::runBinday(args, std::cout, std::cerr, window);
 }

@@ -64,7 +64,7 @@ int runHeadless(GameApp& app, const CliOptions& o, std::ostream& err) {
 
 }  // namespace
 
-int runBinday(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runBinday(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const WindowRunner& window) {
   const std::string program = args.empty() ? std::string("binday") : args[0];
   CliParse parsed = parseCommandLine(std::vector<std::string>(args.begin() + (args.empty() ? 0 : 1), args.end()));
   if (!parsed.error.empty()) {
@@ -81,15 +81,15 @@ int runBinday(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return 0;
   }
   if (!o.headless) {
-#ifndef BINDAY_WINDOW
     if (!hasDisplay()) {
       err << "binday: no display found; run it headless:\n  " << program << kHeadlessExample << "\n";
-    } else {
+      return 1;
+    }
+    if (!window) {
       err << "binday: this build has no window yet (the window build comes in a later version); run it headless:\n  "
           << program << kHeadlessExample << "\n";
+      return 1;
     }
-    return 1;
-#endif
   }
   if (!o.assets.empty() && !std::filesystem::is_directory(o.assets)) {
     err << "binday: --assets: '" << o.assets << "' is not a directory\nTry '" << program << " --help'.\n";
@@ -136,6 +136,7 @@ int runBinday(const std::vector<std::string>& args, std::ostream& out, std::ostr
     app.prefs().setInt("load", 1);
   }
   if (!o.script.empty()) return runScript(app, script, out);
+  if (!o.headless) return window(app, o, err);
   return runHeadless(app, o, err);
 }
 

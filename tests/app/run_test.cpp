@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/cli.h"
 #include "app/data_dir.h"
 #include "script_world.h"
 #include "test_components.h"
@@ -25,10 +26,10 @@ struct Ran {
   std::string out, err;
 };
 
-Ran run(std::vector<std::string> args) {
+Ran run(std::vector<std::string> args, const WindowRunner& window = {}) {
   std::ostringstream out, err;
   args.insert(args.begin(), "build/binday");
-  int exit = runBinday(args, out, err);
+  int exit = runBinday(args, out, err, window);
   return {exit, out.str(), err.str()};
 }
 
@@ -79,6 +80,28 @@ TEST(Run, WithADisplayButNoWindowBuildItSaysTheWindowComesLater) {
   EXPECT_EQ(r.exit, 1);
   EXPECT_THAT(r.err, HasSubstr("the window build comes in a later version"));
   EXPECT_THAT(r.err, HasSubstr("build/binday --headless --script "));
+}
+
+TEST(Run, TheWindowBuildGetsTheAppOnlyWhenThereIsADisplay) {
+  int calls = 0;
+  WindowRunner window = [&](GameApp& app, const CliOptions& options, std::ostream&) {
+    ++calls;
+    EXPECT_FALSE(app.launched());
+    EXPECT_EQ(options.windowMode, WindowMode::Fullscreen);
+    return 7;
+  };
+  {
+    ScopedEnv display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr);
+    Ran r = run({"--fullscreen"}, window);
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_THAT(r.err, HasSubstr("no display found"));
+  }
+  EXPECT_EQ(calls, 0);
+  TempDir data;
+  ScopedEnv display("DISPLAY", ":0");
+  EXPECT_EQ(run({"--fullscreen", "--data-dir", data.path()}, window).exit, 7);
+  EXPECT_EQ(run({"--headless", "--frames", "1", "--quiet", "--data-dir", data.path()}, window).exit, 0);
+  EXPECT_EQ(calls, 1);
 }
 
 class RunWithAssets : public ::testing::Test {
