@@ -49,6 +49,8 @@ struct ErrorCase {
   const char* why;  // a part of the message
 };
 
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.script; }
+
 class ScriptErrors : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(ScriptErrors, StopTheRunAtOnceWithExitTwo) {
@@ -264,6 +266,8 @@ struct ValueCase {
   const char* path;
   const char* value;  // as a script writes it
 };
+
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.path << " " << c.value; }
 
 class ScriptValues : public ::testing::TestWithParam<ValueCase> {};
 
