@@ -27,6 +27,9 @@ Engine::Engine(EngineServices services) : services_(services) {
     physics_ = services_.physics;
   }
   loader_ = std::make_unique<SceneLoader>(*this);
+  scenes_.onUnknownScene = [this](const std::string& name) {
+    if (services_.log) services_.log->write("scene '" + name + "' is not in the build; the load was ignored");
+  };
 }
 
 Engine::~Engine() {

@@ -1,6 +1,7 @@
 #include "platform/log.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace bd {
 
@@ -11,6 +12,11 @@ DevLog::~DevLog() {
 bool DevLog::openFile(const std::string& path) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (file_) std::fclose(file_);
+  // One run's worth of history is plenty: a large log makes way for a new one.
+  std::error_code ec;
+  if (std::filesystem::file_size(path, ec) > kMaxFileBytes && !ec) {
+    std::filesystem::rename(path, path + ".old", ec);
+  }
   file_ = std::fopen(path.c_str(), "a");
   return file_ != nullptr;
 }

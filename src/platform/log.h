@@ -1,6 +1,7 @@
 #pragma once
 // The developer log: every line the game writes, to standard error (unless
 // quiet), to a log file in the data directory, and kept in memory for tests.
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -17,6 +18,9 @@ class DevLog {
   DevLog& operator=(const DevLog&) = delete;
 
   void setQuiet(bool quiet) { quiet_ = quiet; }
+  // A log file larger than this at start is renamed to PATH.old first.
+  static constexpr uintmax_t kMaxFileBytes = 1u << 20;
+
   // Appends every later line to this file as well; returns false if it cannot be opened.
   bool openFile(const std::string& path);
 

@@ -21,11 +21,19 @@ const SceneEntry* Scenes::at(int index) const {
 
 void Scenes::load(const std::string& name) {
   int index = indexOf(name);
-  if (index >= 0) pending_ = index;
+  if (index >= 0) {
+    pending_ = index;
+  } else if (onUnknownScene) {
+    onUnknownScene(name);
+  }
 }
 
 void Scenes::load(int buildIndex) {
-  if (at(buildIndex)) pending_ = buildIndex;
+  if (at(buildIndex)) {
+    pending_ = buildIndex;
+  } else if (onUnknownScene) {
+    onUnknownScene("#" + std::to_string(buildIndex));
+  }
 }
 
 void LaunchHooks::add(Hook hook) { const_cast<std::vector<Hook>&>(all()).push_back(hook); }

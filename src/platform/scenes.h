@@ -30,6 +30,8 @@ class Scenes {
   int activeIndex() const { return activeIndex_; }
   std::optional<int> pending() const { return pending_; }
   int loadsCompleted() const { return loadsCompleted_; }
+  // Told about a load asked for a scene the build does not have (the engine logs it).
+  std::function<void(const std::string&)> onUnknownScene;
 
  private:
   friend class Engine;

@@ -166,3 +166,16 @@ TEST(TransformTest, ChildrenFollowTheirParent) {
 
 }  // namespace
 }  // namespace bd
+
+namespace bd {
+namespace {
+
+TEST(SceneLoads, AnUnknownSceneIsLoggedNotSilentlyIgnored) {
+  test::TestWorld w;
+  w.engine().scenes().load("gameplai");
+  EXPECT_TRUE(w.logged("scene 'gameplai' is not in the build; the load was ignored"));
+  EXPECT_FALSE(w.engine().scenes().pending());
+}
+
+}  // namespace
+}  // namespace bd
