@@ -85,6 +85,19 @@ bool GameApp::launch() {
   return true;
 }
 
+bool GameApp::relaunch() {
+  if (host_) host_->drainUiThread();
+  engine_.reset();
+  host_.reset();
+  prefs_->flushAndWait();
+  if (!setup_.dataDir.empty()) {
+    prefs_ = std::make_unique<PrefStore>(std::make_unique<PrefFileBackend>(setup_.dataDir, &log_), &log_);
+  }
+  quitted_ = false;
+  failure_.clear();
+  return launch();
+}
+
 bool GameApp::frame(double dt) {
   if (!engine_) return false;
   // A quit asked for between frames (a script's call) ends the run before the next one.

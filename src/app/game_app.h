@@ -47,6 +47,9 @@ class GameApp {
   // False when that fails (failure() says why).
   bool launch();
   bool launched() const { return engine_ != nullptr; }
+  // Ends the running game as a player's quit does (the save reaches the disk),
+  // then launches again, reading the save back from the data directory.
+  bool relaunch();
   // One frame of dt seconds of wall time. Does nothing once the game has
   // stopped; false when it has stopped (quit or failure).
   bool frame(double dt);

@@ -68,6 +68,10 @@ void addSetupCommands(CommandTable& t) {
   t["launch"] = {"launch", 0, 0, When::BeforeLaunch, [](ScriptContext& ctx, const std::vector<Word>&) {
                    if (!ctx.app.launch()) throw ScriptAbort{1, ctx.app.failure()};
                  }};
+  t["relaunch"] = {"relaunch", 0, 0, When::AfterLaunch, [](ScriptContext& ctx, const std::vector<Word>&) {
+                     ctx.probes.clear();
+                     if (!ctx.app.relaunch()) throw ScriptAbort{1, ctx.app.failure()};
+                   }};
 
   t["frames"] = {"frames N", 1, 1, When::AfterLaunch, [](ScriptContext& ctx, const std::vector<Word>& a) {
                    long long n = ctx.intArg(a[0], "N");
