@@ -329,11 +329,12 @@ TEST(ScriptChecks, ActiveAndTextFollowTheObjectAPathEndsAt) {
 
 TEST(ScriptChecks, TimescaleVolumeAndLog) {
   ScriptWorld w;
-  auto r = w.run(lines({"launch", "expect timescale 1", "expect volume 1", "expect timescale 0.5 ~0.6",
+  // The log is cleared after launch: this little build has no "health" scene for the launch hook.
+  auto r = w.run(lines({"launch", "log-clear", "expect timescale 1", "expect volume 1", "expect timescale 0.5 ~0.6",
                         "expect timescale 0", "host-send budan 3", "frames 1", "expect log-contains \"budan 3\"",
                         "expect log \"budan 3\""}));
-  EXPECT_EQ(r.out, lines({"FAIL t.bds:5: expect timescale 0 (got 1)",
-                          "FAIL t.bds:9: expect log \"budan 3\" (got no such line; last: \"receiver budan 3\")",
+  EXPECT_EQ(r.out, lines({"FAIL t.bds:6: expect timescale 0 (got 1)",
+                          "FAIL t.bds:10: expect log \"budan 3\" (got no such line; last: \"receiver budan 3\")",
                           "4 passed, 2 failed"}));
 }
 
