@@ -4,6 +4,7 @@
 #include "core/keys.h"
 #include "frontend/coins.h"
 #include "platform/animation.h"
+#include "platform/audio_source.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -29,7 +30,6 @@ void MainMenuScript::describe(ClassBuilder<MainMenuScript>& c) {
   c.field("coinText", &MainMenuScript::coinText);
   c.field("allCoinNum", &MainMenuScript::allCoinNum);
   c.field("coinGift", &MainMenuScript::coinGift);
-  c.field("clickSound", &MainMenuScript::clickSound);
   c.op("updateCoin", &MainMenuScript::updateCoin);
   c.op("clickGetCoin", &MainMenuScript::clickGetCoin);
   c.op("clickOrder", &MainMenuScript::clickOrder);
@@ -140,7 +140,7 @@ void MainMenuScript::settingpanelclosebtn() {
 }
 
 void MainMenuScript::soundOnOffAction() {
-  audio().play(clickSound);
+  if (auto* click = object().get<AudioSource>()) click->play();
   soundOnOrOff = soundOnOffToggle->isOn ? 1 : 0;
   prefs().setInt(keys::kSoundOnOff, soundOnOrOff);
   audio().setMasterVolume(static_cast<float>(soundOnOrOff));

@@ -42,8 +42,6 @@ class MainMenuScript : public Component {
   Ref<Text> coinText;
   int allCoinNum = 0;
   ObjRef coinGift;
-  // The click of the sound switch, played by the menu's audio.
-  std::string clickSound = "click";
 
  private:
   void setAnimatorEnabled(const ObjRef& panel, bool on);

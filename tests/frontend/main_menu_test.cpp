@@ -19,7 +19,8 @@ using test::bridgeObject;
 
 const char* kMenuObject = R"({"name":"Menu","components":{"MainMenuScript":{
     "settingpanel":"Settings","quitdialog":"QuitDialog","soundOnOffToggle":"Settings/Sound",
-    "menupanel":"Panel","coinText":"Panel/Coins","coinGift":"Panel/Gift"}}})";
+    "menupanel":"Panel","coinText":"Panel/Coins","coinGift":"Panel/Gift"},
+    "AudioSource":{"clip":"click"}}})";
 
 const char* kPanels = R"(
   {"name":"Panel","children":[{"name":"Coins","components":{"Text":{"text":"0"}}},{"name":"Gift"}]},
@@ -210,7 +211,7 @@ TEST_F(MainMenu, SoundSwitchSetsTheVolumeAtOnce) {
   EXPECT_EQ(menu().soundOnOrOff, 0);
   EXPECT_FLOAT_EQ(w.engine().audio().masterVolume(), 0.0f);
   EXPECT_EQ(w.engine().audio().playCount(), 1);
-  EXPECT_EQ(w.engine().audio().lastClip(), menu().clickSound);
+  EXPECT_EQ(w.engine().audio().lastClip(), "click");
   toggle().set(true);
   EXPECT_EQ(w.prefs().getInt("soundOnOff"), 1);
   EXPECT_FLOAT_EQ(w.engine().audio().masterVolume(), 1.0f);
