@@ -5,9 +5,12 @@
 //
 //   binday_shots --out DIR [--size 1280x720] [--step 0.05] [--frames N]
 //                [--pref KEY=INT]... [--click FRAME:X,Y]... [--shot FRAME:NAME]...
+//                [--times 1]
 //
 // Clicks are in the 1280 x 720 reference canvas, from the top left. Each
-// shot is written as DIR/NAME.png.
+// shot is written as DIR/NAME.png. --times 1 prints the median and 99th
+// percentile frame time of the run's second half.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -44,11 +47,14 @@ int main(int argc, char** argv) {
   std::multimap<long, std::string> shots;
   std::vector<std::pair<std::string, int>> prefs;
   long lastFrame = 0;
+  bool printTimes = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (i + 1 >= argc) return usage(("missing the value of " + a).c_str());
     std::string v = argv[++i];
-    if (a == "--out") {
+    if (a == "--times") {
+      printTimes = v == "1";
+    } else if (a == "--out") {
       out = v;
     } else if (a == "--size") {
       int w = 0, h = 0;
@@ -108,6 +114,14 @@ int main(int argc, char** argv) {
     auto [cb, ce] = clicks.equal_range(frame);
     for (auto it = cb; it != ce; ++it) window.click(it->second.x, it->second.y);
   };
-  int code = bd::runWindowed(app, options, std::cerr);
+  bd::WindowRunStats stats;
+  int code = bd::runWindowed(app, options, std::cerr, &stats);
+  if (printTimes && !stats.frameMs.empty()) {
+    // The last half of the run: the scene reached by then, without its load.
+    std::vector<double> t(stats.frameMs.begin() + static_cast<long>(stats.frameMs.size() / 2), stats.frameMs.end());
+    std::sort(t.begin(), t.end());
+    std::cout << "frames " << t.size() << " median_ms " << t[t.size() / 2] << " p99_ms "
+              << t[std::min(t.size() - 1, t.size() * 99 / 100)] << "\n";
+  }
   return code != 0 ? code : (failures ? 1 : 0);
 }

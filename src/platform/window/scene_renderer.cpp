@@ -1,5 +1,6 @@
 #include "platform/window/scene_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -13,6 +14,9 @@ namespace bd {
 
 namespace {
 
+// Light is worked out per vertex: the town is flat faces lit by one distant
+// sun, where that is exact, and a software renderer spends its time per
+// pixel. Fog stays per pixel: a road's corners are hundreds of metres apart.
 const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -22,73 +26,69 @@ layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec4 aUvTransform;
 layout(location = 9) in vec4 aParams;
 uniform mat4 uViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
+uniform vec3 uCameraPos;
+uniform vec3 uSunDir;
 out vec2 vUv;
 out vec4 vColor;
-out float vLit;
+out vec3 vFromCamera;
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
   // Models are rotation times per-axis scale: dividing by the squared scale
   // turns the normal the way the inverse transpose would.
   mat3 m = mat3(aModel);
   vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-  vNormal = m * (aNormal / max(scale2, vec3(1e-8)));
+  vec3 n = normalize(m * (aNormal / max(scale2, vec3(1e-8))));
+  float sun = max(dot(n, uSunDir), 0.0);
+  float sky = 0.5 + 0.5 * n.y;
+  vec3 light = mix(vec3(0.32, 0.31, 0.30), vec3(0.50, 0.54, 0.60), sky) + vec3(0.72, 0.68, 0.60) * sun;
+  vColor = vec4(aColor.rgb * mix(vec3(1.0), light, aParams.x), aColor.a);
+  vFromCamera = world.xyz - uCameraPos;
   vUv = aUv * aUvTransform.xy + aUvTransform.zw;
-  vColor = aColor;
-  vLit = aParams.x;
   gl_Position = uViewProj * world;
 }
 )";
 
 const char* kMeshFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-in float vLit;
+in vec3 vFromCamera;
 uniform sampler2D uTexture;
-uniform vec3 uCameraPos;
-uniform vec3 uSunDir;
+uniform bool uTextured;
 uniform vec3 uFogColor;
-uniform float uFogDensity;
+uniform float uFogDensity2;
 out vec4 fragColor;
 void main() {
-  vec4 base = texture(uTexture, vUv) * vColor;
-  vec3 n = normalize(vNormal);
-  float sun = max(dot(n, uSunDir), 0.0);
-  float sky = 0.5 + 0.5 * n.y;
-  vec3 light = mix(vec3(0.32, 0.31, 0.30), vec3(0.50, 0.54, 0.60), sky) + vec3(0.72, 0.68, 0.60) * sun;
-  vec3 color = base.rgb * mix(vec3(1.0), light, vLit);
-  float d = length(vWorld - uCameraPos) * uFogDensity;
-  float fog = exp(-d * d);
-  fragColor = vec4(mix(uFogColor, color, fog), base.a);
+  vec4 base = vColor;
+  if (uTextured) base *= texture(uTexture, vUv);
+  float fog = exp(-dot(vFromCamera, vFromCamera) * uFogDensity2);
+  fragColor = vec4(mix(uFogColor, base.rgb, fog), base.a);
 }
 )";
 
+// The sky goes on after the opaque meshes, at the far plane, only where
+// nothing else was drawn.
 const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+out vec3 vDir;
 void main() {
-  // One triangle that covers the screen.
+  // One triangle that covers the screen. Points of the far plane are affine
+  // in screen position, so the ray interpolates exactly.
   vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-  vNdc = p;
+  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+  vDir = far.xyz / far.w - uCameraPos;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec3 vDir;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 out vec4 fragColor;
 void main() {
-  vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-  vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-  float up = clamp(dir.y, -1.0, 1.0);
-  vec3 color = up >= 0.0 ? mix(uHorizon, uZenith, pow(up, 0.6)) : uHorizon * (1.0 + 0.25 * up);
+  float up = vDir.y * inversesqrt(dot(vDir, vDir));
+  vec3 color = up >= 0.0 ? mix(uHorizon, uZenith, sqrt(up)) : uHorizon * (1.0 + 0.25 * up);
   fragColor = vec4(color, 1.0);
 }
 )";
@@ -144,8 +144,10 @@ bool SceneRenderer::init(std::string& why) {
   uCameraPos_ = glGetUniformLocation(program_, "uCameraPos");
   uSunDir_ = glGetUniformLocation(program_, "uSunDir");
   uFogColor_ = glGetUniformLocation(program_, "uFogColor");
-  uFogDensity_ = glGetUniformLocation(program_, "uFogDensity");
+  uFogDensity2_ = glGetUniformLocation(program_, "uFogDensity2");
   uTexture_ = glGetUniformLocation(program_, "uTexture");
+  uTextured_ = glGetUniformLocation(program_, "uTextured");
+  uSkyCameraPos_ = glGetUniformLocation(skyProgram_, "uCameraPos");
   uSkyInvViewProj_ = glGetUniformLocation(skyProgram_, "uInvViewProj");
   uSkyZenith_ = glGetUniformLocation(skyProgram_, "uZenith");
   uSkyHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
@@ -195,6 +197,7 @@ Camera* SceneRenderer::screenCamera(Engine& engine) {
 void SceneRenderer::gather(Engine& engine, Camera& camera, const glm::mat4& viewProj, gl::TextureCache& textures) {
   for (Batch& b : batches_) b.items.clear();
   const Frustum frustum(viewProj);
+  const glm::vec3 cameraPos = camera.transform().position();
   size_t last = 0;
   for (Component* c : engine.componentsOf(MeshRenderer::staticClass())) {
     auto* r = static_cast<MeshRenderer*>(c);
@@ -230,17 +233,22 @@ void SceneRenderer::gather(Engine& engine, Camera& camera, const glm::mat4& view
       }
       if (last == batches_.size()) batches_.push_back(Batch{mesh, texture, transparent, {}});
     }
-    batches_[last].items.push_back(inst);
+    // Opaque meshes go near to far, and big ones (the ground, long roads)
+    // after the rest: what they hide then fails the depth test unshaded.
+    const float key = glm::length(glm::vec3(model[3]) - cameraPos) + 2.0f * radius;
+    batches_[last].items.push_back(Keyed{key, inst});
     ++stats_.instances;
   }
 }
 
-void SceneRenderer::drawSky(const glm::mat4& viewProj, glm::vec3 zenith, glm::vec3 horizon) {
-  glDisable(GL_DEPTH_TEST);
+void SceneRenderer::drawSky(const glm::mat4& viewProj, glm::vec3 cameraPos, glm::vec3 zenith, glm::vec3 horizon) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glUseProgram(skyProgram_);
   glm::mat4 inv = glm::inverse(viewProj);
   glUniformMatrix4fv(uSkyInvViewProj_, 1, GL_FALSE, glm::value_ptr(inv));
+  glUniform3fv(uSkyCameraPos_, 1, glm::value_ptr(cameraPos));
   glUniform3fv(uSkyZenith_, 1, glm::value_ptr(zenith));
   glUniform3fv(uSkyHorizon_, 1, glm::value_ptr(horizon));
   glBindVertexArray(skyVao_);
@@ -249,9 +257,10 @@ void SceneRenderer::drawSky(const glm::mat4& viewProj, glm::vec3 zenith, glm::ve
 }
 
 void SceneRenderer::drawBatches(bool transparent) {
-  for (size_t i = 0; i < batches_.size(); ++i) {
+  for (size_t n = 0; n < order_.size(); ++n) {
+    const size_t i = transparent ? order_[order_.size() - 1 - n] : order_[n];
     const Batch& b = batches_[i];
-    if (b.items.empty() || b.transparent != transparent) continue;
+    if (b.transparent != transparent) continue;
     const GpuMesh& m = meshes_[static_cast<int>(b.mesh)];
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -266,6 +275,7 @@ void SceneRenderer::drawBatches(bool transparent) {
                           reinterpret_cast<void*>(base + offsetof(Instance, uvTransform)));
     glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, params)));
     glBindTexture(GL_TEXTURE_2D, b.texture);
+    glUniform1i(uTextured_, b.texture != whiteTexture_);
     glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.items.size()));
     ++stats_.drawCalls;
   }
@@ -285,33 +295,52 @@ void SceneRenderer::draw(Engine& engine, glm::ivec2 viewport, gl::TextureCache& 
   const glm::vec3 background(camera->background);
   const glm::vec3 zenith = background * 0.85f;
   const glm::vec3 horizon = glm::mix(background, glm::vec3(0.92f, 0.95f, 1.0f), 0.55f);
-  const glm::vec3 fogColor = camera->clearToSky ? horizon : background;
+  const bool gradient = camera->clearToSky && skyGradient_;
+  // Without the gradient the sky is one colour, and the fog fades into it.
+  const glm::vec3 flatSky = camera->clearToSky ? glm::mix(horizon, zenith, 0.3f) : background;
+  const glm::vec3 fogColor = gradient ? horizon : flatSky;
 
-  glClearColor(background.x, background.y, background.z, 1.0f);
+  glClearColor(flatSky.x, flatSky.y, flatSky.z, 1.0f);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (camera->clearToSky) drawSky(viewProj, zenith, horizon);
+  const glm::vec3 cameraPos = camera->transform().position();
 
+  whiteTexture_ = textures.white();
   gather(engine, *camera, viewProj, textures);
+  order_.clear();
+  for (size_t i = 0; i < batches_.size(); ++i) {
+    Batch& b = batches_[i];
+    if (b.items.empty()) continue;
+    // See-through meshes blend far to near instead.
+    std::sort(b.items.begin(), b.items.end(),
+              [&b](const Keyed& x, const Keyed& y) { return b.transparent ? x.key > y.key : x.key < y.key; });
+    b.lastKey = b.transparent ? b.items.front().key : b.items.back().key;
+    order_.push_back(i);
+  }
+  // Batches by their farthest or biggest member: the ground's batch goes last.
+  std::sort(order_.begin(), order_.end(), [this](size_t x, size_t y) { return batches_[x].lastKey < batches_[y].lastKey; });
   upload_.clear();
   firstInstance_.assign(batches_.size(), 0);
-  for (size_t i = 0; i < batches_.size(); ++i) {
+  for (size_t i : order_) {
     firstInstance_[i] = upload_.size();
-    upload_.insert(upload_.end(), batches_[i].items.begin(), batches_[i].items.end());
+    for (const Keyed& k : batches_[i].items) upload_.push_back(k.instance);
   }
-  if (upload_.empty()) return;
+  if (upload_.empty()) {
+    if (gradient) drawSky(viewProj, cameraPos, zenith, horizon);
+    glDisable(GL_DEPTH_TEST);
+    return;
+  }
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   // Orphan last frame's storage so the driver need not wait for it.
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data());
 
   glUseProgram(program_);
-  const glm::vec3 cameraPos = camera->transform().position();
   glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
   glUniform3fv(uCameraPos_, 1, glm::value_ptr(cameraPos));
   glUniform3fv(uSunDir_, 1, glm::value_ptr(kSunDir));
   glUniform3fv(uFogColor_, 1, glm::value_ptr(fogColor));
-  glUniform1f(uFogDensity_, kFogDensity);
+  glUniform1f(uFogDensity2_, kFogDensity * kFogDensity);
   glUniform1i(uTexture_, 0);
   glActiveTexture(GL_TEXTURE0);
 
@@ -322,6 +351,10 @@ void SceneRenderer::draw(Engine& engine, glm::ivec2 viewport, gl::TextureCache& 
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   drawBatches(false);
+  if (gradient) {
+    drawSky(viewProj, cameraPos, zenith, horizon);
+    glUseProgram(program_);
+  }
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);

@@ -145,6 +145,12 @@ std::unique_ptr<WindowBackend> WindowBackend::open(const WindowSettings& setting
   // Vsync off where a driver refuses it is no reason to stop.
   SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
   if (!impl->scene->init(why)) return nullptr;
+  // Software renderers (llvmpipe, softpipe, SwiftShader) spend a whole pass on
+  // a graded sky; they get a plain one.
+  const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader"}) {
+    if (renderer.find(soft) != std::string::npos) impl->scene->setSkyGradient(false);
+  }
   std::string fontWhy;
   if (!impl->ui->init(settings.fontPath, fontWhy)) {
     why = fontWhy;
