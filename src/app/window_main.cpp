@@ -24,6 +24,9 @@ class Control : public WindowControl {
     return backend_.saveScreenshot(path, why);
   }
   void click(float x, float y) override { backend_.queueClick(x, y); }
+  void drag(float fromX, float fromY, float toX, float toY) override {
+    backend_.queueDrag({fromX, fromY}, {toX, toY});
+  }
 
  private:
   WindowBackend& backend_;

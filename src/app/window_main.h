@@ -25,6 +25,8 @@ class WindowControl {
   // A mouse press and release at a point of the 1280 x 720 reference canvas
   // (y down from the top, as on the screen), handled before the next frame.
   virtual void click(float x, float y) = 0;
+  // A press at one point dragged to another and let go, the same way.
+  virtual void drag(float fromX, float fromY, float toX, float toY) = 0;
 };
 
 struct WindowRunOptions {

@@ -4,8 +4,8 @@
 // folder.
 //
 //   binday_shots --out DIR [--size 1280x720] [--step 0.05] [--frames N]
-//                [--pref KEY=INT]... [--click FRAME:X,Y]... [--shot FRAME:NAME]...
-//                [--times 1]
+//                [--pref KEY=INT]... [--click FRAME:X,Y]... [--drag FRAME:X,Y:X,Y]...
+//                [--shot FRAME:NAME]... [--times 1]
 //
 // Clicks are in the 1280 x 720 reference canvas, from the top left. Each
 // shot is written as DIR/NAME.png. --times 1 prints the median and 99th
@@ -27,12 +27,14 @@ namespace {
 
 struct Click {
   float x, y;
+  bool drag = false;
+  float toX = 0, toY = 0;
 };
 
 int usage(const char* why) {
   std::cerr << "binday_shots: " << why
             << "\nusage: binday_shots --out DIR [--size WxH] [--step S] [--frames N] [--pref KEY=INT]..."
-               " [--click FRAME:X,Y]... [--shot FRAME:NAME]...\n";
+               " [--click FRAME:X,Y]... [--drag FRAME:X,Y:X,Y]... [--shot FRAME:NAME]... [--times 1]\n";
   return 2;
 }
 
@@ -74,6 +76,15 @@ int main(int argc, char** argv) {
       if (std::sscanf(v.c_str(), "%ld:%f,%f", &f, &x, &y) != 3) return usage("--click wants FRAME:X,Y");
       clicks.emplace(f, Click{x, y});
       lastFrame = std::max(lastFrame, f);
+    } else if (a == "--drag") {
+      long f = 0;
+      Click c;
+      c.drag = true;
+      if (std::sscanf(v.c_str(), "%ld:%f,%f:%f,%f", &f, &c.x, &c.y, &c.toX, &c.toY) != 5) {
+        return usage("--drag wants FRAME:X,Y:X,Y");
+      }
+      clicks.emplace(f, c);
+      lastFrame = std::max(lastFrame, f);
     } else if (a == "--shot") {
       auto colon = v.find(':');
       if (colon == std::string::npos) return usage("--shot wants FRAME:NAME");
@@ -112,7 +123,11 @@ int main(int argc, char** argv) {
       }
     }
     auto [cb, ce] = clicks.equal_range(frame);
-    for (auto it = cb; it != ce; ++it) window.click(it->second.x, it->second.y);
+    for (auto it = cb; it != ce; ++it) {
+      const Click& c = it->second;
+      if (c.drag) window.drag(c.x, c.y, c.toX, c.toY);
+      else window.click(c.x, c.y);
+    }
   };
   bd::WindowRunStats stats;
   int code = bd::runWindowed(app, options, std::cerr, &stats);

@@ -70,7 +70,11 @@ struct WindowBackend::Impl {
   std::unique_ptr<InterfaceRenderer> ui = std::make_unique<InterfaceRenderer>();
   PointerRouter pointers;
   bool screenshotAsked = false;
-  std::vector<glm::vec2> queuedClicks;
+  struct QueuedPointer {
+    enum { Down, Move, Up } what;
+    glm::vec2 point;  // from the top left
+  };
+  std::vector<QueuedPointer> queued;
   std::string warning;
 
   ~Impl() {
@@ -229,12 +233,13 @@ bool WindowBackend::pollEvents(Engine& engine) {
       default: break;
     }
   }
-  for (glm::vec2 c : w.queuedClicks) {
-    const glm::vec2 p(c.x, kReferenceHeight - c.y);
-    w.pointers.down(-1, p, currentLayout());
-    w.pointers.up(-1, p, currentLayout());
+  for (const Impl::QueuedPointer& q : w.queued) {
+    const glm::vec2 p(q.point.x, kReferenceHeight - q.point.y);
+    if (q.what == Impl::QueuedPointer::Down) w.pointers.down(-1, p, currentLayout());
+    if (q.what == Impl::QueuedPointer::Move) w.pointers.move(-1, p);
+    if (q.what == Impl::QueuedPointer::Up) w.pointers.up(-1, p, currentLayout());
   }
-  w.queuedClicks.clear();
+  w.queued.clear();
   return open;
 }
 
@@ -282,7 +287,19 @@ bool WindowBackend::saveScreenshot(const std::string& path, std::string& why) {
   return true;
 }
 
-void WindowBackend::queueClick(float x, float y) { impl_->queuedClicks.emplace_back(x, y); }
+void WindowBackend::queueClick(float x, float y) {
+  impl_->queued.push_back({Impl::QueuedPointer::Down, {x, y}});
+  impl_->queued.push_back({Impl::QueuedPointer::Up, {x, y}});
+}
+
+void WindowBackend::queueDrag(glm::vec2 from, glm::vec2 to) {
+  impl_->queued.push_back({Impl::QueuedPointer::Down, from});
+  constexpr int kSteps = 8;
+  for (int i = 1; i <= kSteps; ++i) {
+    impl_->queued.push_back({Impl::QueuedPointer::Move, glm::mix(from, to, static_cast<float>(i) / kSteps)});
+  }
+  impl_->queued.push_back({Impl::QueuedPointer::Up, to});
+}
 
 void WindowBackend::setFullscreen(bool on) {
   SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

@@ -40,9 +40,11 @@ class WindowBackend {
   std::string present();
 
   bool saveScreenshot(const std::string& path, std::string& why);
-  // A mouse click for the next pollEvents, in interface units from the top
-  // left of the canvas (tools and screenshot checks drive menus with it).
+  // A mouse click, or a press dragged from one point to another and let go,
+  // for the next pollEvents; interface units from the top left of the canvas
+  // (tools and screenshot checks drive menus with these).
   void queueClick(float x, float y);
+  void queueDrag(glm::vec2 from, glm::vec2 to);
   void setFullscreen(bool on);
   bool fullscreen() const;
   glm::ivec2 drawableSize() const;
