@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+"""Looks at the screenshots that screenshots.sh takes and says whether each
+shows what its screen must: a picture that is not one flat colour, the
+widgets in their places, and Chinese glyphs where the text is Chinese.
+
+    check_shots.py DIR    (DIR holds menu.png, levelselection.png, store.png, driving.png)
+"""
+import struct
+import sys
+import zlib
+
+
+def read_png(path):
+    """RGBA or RGB, 8 bits a channel, as a list of rows of (r, g, b) tuples."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError(path + ": not a PNG")
+    pos, idat, width, height, channels = 8, b"", 0, 0, 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            if depth != 8 or colour not in (2, 6):
+                raise ValueError(path + ": only 8-bit RGB or RGBA pictures are read")
+            channels = 4 if colour == 6 else 3
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, prev = [], bytearray(stride)
+    for y in range(height):
+        line = raw[y * (stride + 1):(y + 1) * (stride + 1)]
+        kind, cur = line[0], bytearray(line[1:])
+        for i in range(stride):
+            a = cur[i - channels] if i >= channels else 0
+            b = prev[i]
+            c = prev[i - channels] if i >= channels else 0
+            if kind == 1:
+                cur[i] = (cur[i] + a) & 255
+            elif kind == 2:
+                cur[i] = (cur[i] + b) & 255
+            elif kind == 3:
+                cur[i] = (cur[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                cur[i] = (cur[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([tuple(cur[x * channels:x * channels + 3]) for x in range(width)])
+        prev = cur
+    return rows
+
+
+def near(pixel, rgb, tolerance=24):
+    return all(abs(p - c) <= tolerance for p, c in zip(pixel, rgb))
+
+
+def count_near(rows, box, rgb, tolerance=24):
+    x0, y0, x1, y1 = box
+    return sum(1 for y in range(y0, y1) for x in range(x0, x1) if near(rows[y][x], rgb, tolerance))
+
+
+def truck_orange(pixel):
+    """The default truck's paint in sun or shade: red well above green, little blue."""
+    r, g, b = pixel
+    return r > 100 and 1.45 * g < r < 1.9 * g and g > 3 * b
+
+
+def count_where(rows, box, test):
+    x0, y0, x1, y1 = box
+    return sum(1 for y in range(y0, y1) for x in range(x0, x1) if test(rows[y][x]))
+
+
+def colours(rows):
+    return len({p for row in rows[::4] for p in row[::4]})
+
+
+# Each screen: (picture, checks). A check is (what, function of the rows -> bool).
+# Places are pixels of a 1280 x 720 window, from the top left.
+CHECKS = {
+    "menu.png": [
+        ("not one flat colour", lambda r: colours(r) >= 40),
+        ("the play button in the middle", lambda r: near(r[275][470], (242, 140, 25))),
+        ("the title's Chinese glyphs", lambda r: count_near(r, (320, 40, 960, 150), (255, 242, 89), 40) > 1500),
+        ("the quit button at the bottom right", lambda r: near(r[690][1250], (179, 51, 51))),
+    ],
+    "levelselection.png": [
+        ("not one flat colour", lambda r: colours(r) >= 20),
+        ("the level 1 page", lambda r: near(r[240][460], (250, 199, 51))),
+        ("the title's glyphs", lambda r: count_near(r, (440, 30, 840, 110), (255, 255, 255), 30) > 800),
+    ],
+    "store.png": [
+        ("not one flat colour", lambda r: colours(r) >= 40),
+        ("a truck in the showroom", lambda r: count_where(r, (440, 250, 840, 500), truck_orange) > 5000),
+    ],
+    "driving.png": [
+        ("not one flat colour", lambda r: colours(r) >= 40),
+        ("sky above, town below", lambda r: r[120][640] != r[600][640]),
+        ("the truck ahead of the camera", lambda r: count_where(r, (440, 300, 840, 600), truck_orange) > 5000),
+        ("the pedal of the driving controls", lambda r: near(r[560][1120], (76, 203, 76))),
+        ("the pause button", lambda r: near(r[90][1170], (242, 166, 38))),
+    ],
+}
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__.strip())
+        return 2
+    failed = 0
+    for name, checks in CHECKS.items():
+        path = sys.argv[1].rstrip("/") + "/" + name
+        try:
+            rows = read_png(path)
+        except (OSError, ValueError, zlib.error) as e:
+            print("FAIL", name, e)
+            failed += 1
+            continue
+        for what, check in checks:
+            ok = check(rows)
+            print("ok  " if ok else "FAIL", name + ":", what)
+            failed += 0 if ok else 1
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

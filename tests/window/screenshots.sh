@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Takes the window build's screenshots of the main menu, the level selection,
+# the store and a driving view (under Xvfb when there is no display), then
+# checks them. The pictures stay in OUT for a person to look at.
+#
+#   tests/window/screenshots.sh [BUILD_DIR] [OUT]   (defaults: build, BUILD_DIR/screenshots)
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+build="${1:-build}"
+out="${2:-$build/screenshots}"
+shots="$build/binday_shots"
+[ -x "$shots" ] || { echo "screenshots: $shots is missing (a window build needs libsdl2-dev, libepoxy-dev, libstb-dev)" >&2; exit 1; }
+mkdir -p "$out"
+
+run() {
+  if [ -n "${DISPLAY:-}" ]; then "$shots" "$@"
+  else xvfb-run -a -s "-screen 0 1280x720x24" "$shots" "$@"; fi
+}
+
+# At 20 frames a second of game time: the advisory and loading screens take
+# 11 seconds, so the menu is up by frame 230. Clicks are reference-canvas
+# points: Play, level 1, the store's select button, then the steering-button
+# mode and the tutorial's next steps.
+run --out "$out" --size 1280x720 --step 0.05 \
+  --shot 235:menu \
+  --click 240:640,320 --shot 250:levelselection \
+  --click 260:640,380 --shot 280:store \
+  --click 290:640,550 \
+  --click 480:420,360 --click 490:640,520 --click 495:640,520 --click 500:640,520 \
+  --shot 520:driving
+python3 "$here/check_shots.py" "$out"
