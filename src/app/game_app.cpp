@@ -6,6 +6,7 @@
 
 #include "platform/engine.h"
 #include "platform/host.h"
+#include "platform/physics_bullet.h"
 #include "platform/prefs_file.h"
 #include "platform/scene_loader.h"
 #include "platform/scenes.h"
@@ -67,6 +68,8 @@ bool GameApp::launch() {
   services.host = host_.get();
   services.random = &random_;
   services.resources = &resources_;
+  physics_ = makeBulletPhysics();
+  services.physics = physics_.get();
   engine_ = std::make_unique<Engine>(services);
   engine_->setDevMode(setup_.dev);
   pushConfig(config_, *engine_, host_.get());

@@ -17,6 +17,7 @@ namespace bd {
 
 class Engine;
 class Host;
+class PhysicsWorld;
 
 struct AppSetup {
   std::string assetRoot;  // the assets folder (findAssetRoot)
@@ -79,6 +80,7 @@ class GameApp {
   Random random_;
   Resources resources_;
   std::unique_ptr<Host> host_;
+  std::unique_ptr<PhysicsWorld> physics_;  // outlives the engine that steps it
   std::unique_ptr<Engine> engine_;
   bool quitted_ = false;
   std::string failure_;

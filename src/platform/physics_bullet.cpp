@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletDynamics/Vehicle/btVehicleRaycaster.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/engine.h"
@@ -124,6 +125,125 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   }
   int owner;
   btVector3 direction;
+};
+
+// The closest solid surface along a wheel's ray, past triggers and the parts of
+// the vehicle itself. Boxes are met exactly: Bullet's general ray test is off
+// by centimetres on large boxes (roads, the ground), and the wheels' springs
+// would feel every one of them.
+class WheelRaycaster : public btVehicleRaycaster {
+ public:
+  WheelRaycaster(btCollisionWorld& world, int owner) : world_(world), owner_(owner) {}
+  void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+    Candidates candidates(from, to, owner_);
+    world_.getBroadphase()->rayTest(from, to, candidates);
+    const btCollisionObject* best = nullptr;
+    btScalar bestFraction = 1;
+    btVector3 bestNormal(0, 1, 0);
+    for (const btCollisionObject* o : candidates.found) {
+      btScalar fraction = bestFraction;
+      btVector3 normal;
+      if (hit(*o, from, to, fraction, normal) && fraction < bestFraction) {
+        best = o;
+        bestFraction = fraction;
+        bestNormal = normal;
+      }
+    }
+    auto* body = best ? const_cast<btRigidBody*>(btRigidBody::upcast(best)) : nullptr;
+    if (!body) return nullptr;
+    result.m_hitPointInWorld = from.lerp(to, bestFraction);
+    result.m_hitNormalInWorld = bestNormal.normalized();
+    result.m_distFraction = bestFraction;
+    return body;
+  }
+
+ private:
+  // Solid objects whose bounds the ray crosses, other than the vehicle's own.
+  struct Candidates : btBroadphaseRayCallback {
+    Candidates(const btVector3& from, const btVector3& to, int owner) : owner(owner) {
+      btVector3 dir = (to - from).normalized();
+      for (int i = 0; i < 3; ++i) {
+        m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+        m_signs[i] = m_rayDirectionInverse[i] < 0;
+      }
+      m_lambda_max = dir.dot(to - from);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+      if (!(proxy->m_collisionFilterMask & kGroupMoving)) return true;
+      const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      const Entry* e = entryOf(o);
+      if (o->hasContactResponse() && (!e || e->ownerId != owner)) found.push_back(o);
+      return true;
+    }
+    int owner;
+    std::vector<const btCollisionObject*> found;
+  };
+
+  static bool hit(const btCollisionObject& o, const btVector3& from, const btVector3& to, btScalar& fraction,
+                  btVector3& normal) {
+    const btCollisionShape* shape = o.getCollisionShape();
+    const btTransform& pose = o.getWorldTransform();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      return rayBox(pose, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), from, to, fraction, normal);
+    }
+    if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+      const auto* compound = static_cast<const btCompoundShape*>(shape);
+      if (compound->getNumChildShapes() == 1 && compound->getChildShape(0)->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        const auto* box = static_cast<const btBoxShape*>(compound->getChildShape(0));
+        return rayBox(pose * compound->getChildTransform(0), box->getHalfExtentsWithMargin(), from, to, fraction,
+                      normal);
+      }
+    }
+    btCollisionWorld::ClosestRayResultCallback closest(from, to);
+    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                    btTransform(btQuaternion::getIdentity(), to), const_cast<btCollisionObject*>(&o),
+                                    shape, pose, closest);
+    if (!closest.hasHit()) return false;
+    fraction = closest.m_closestHitFraction;
+    normal = closest.m_hitNormalWorld;
+    return true;
+  }
+
+  // Where a segment enters a box, by its slabs; a segment starting inside
+  // meets no surface.
+  static bool rayBox(const btTransform& pose, const btVector3& half, const btVector3& from, const btVector3& to,
+                     btScalar& fraction, btVector3& normal) {
+    const btTransform inverse = pose.inverse();
+    const btVector3 a = inverse * from;
+    const btVector3 d = inverse * to - a;
+    btScalar enter = 0, leave = 1;
+    int axis = -1;
+    btScalar side = 0;
+    for (int i = 0; i < 3; ++i) {
+      if (std::abs(d[i]) < btScalar(1e-9)) {
+        if (a[i] < -half[i] || a[i] > half[i]) return false;
+        continue;
+      }
+      btScalar t1 = (-half[i] - a[i]) / d[i];
+      btScalar t2 = (half[i] - a[i]) / d[i];
+      btScalar s = -1;  // in through the face on the negative side
+      if (t1 > t2) {
+        std::swap(t1, t2);
+        s = 1;
+      }
+      if (t1 > enter) {
+        enter = t1;
+        axis = i;
+        side = s;
+      }
+      leave = std::min(leave, t2);
+      if (enter > leave) return false;
+    }
+    if (axis < 0) return false;
+    btVector3 n(0, 0, 0);
+    n[axis] = side;
+    fraction = enter;
+    normal = pose.getBasis() * n;
+    return true;
+  }
+
+  btCollisionWorld& world_;
+  int owner_;
 };
 
 void notify(const ObjRef& a, const ObjRef& b, bool enter) {
@@ -526,6 +646,11 @@ btRigidBody* BulletPhysics::bodyOf(const Object& object) {
     if (!found) found = e->body.get();
   }
   return found;
+}
+
+std::unique_ptr<btVehicleRaycaster> BulletPhysics::wheelRaycaster(const Object& vehicle) {
+  const Object* owner = bodyOwner(vehicle);
+  return std::make_unique<WheelRaycaster>(impl_->world, (owner ? owner : &vehicle)->instanceId());
 }
 
 int BulletPhysics::objectCount() const { return impl_->world.getNumCollisionObjects(); }

@@ -31,6 +31,7 @@
 
 class btDiscreteDynamicsWorld;
 class btRigidBody;
+struct btVehicleRaycaster;
 
 namespace bd {
 
@@ -53,6 +54,9 @@ class BulletPhysics : public PhysicsWorld {
   // null while it is not in the world. It stays the same body while the object
   // stays active and the collider keeps its shape and kind.
   btRigidBody* bodyOf(const Object& object);
+  // The rays of a vehicle's wheels: they find the closest solid surface,
+  // passing through triggers (zones) and the vehicle's own parts.
+  std::unique_ptr<btVehicleRaycaster> wheelRaycaster(const Object& vehicle);
   // Collision objects in the world.
   int objectCount() const;
 

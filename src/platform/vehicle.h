@@ -1,40 +1,108 @@
 #pragma once
-// The player's truck as the game switches it: the two steering settings and
-// the camera manager that cycles the driving views. The truck reads its own
-// controls; the game never feeds it input values.
+// The player's truck: a wheeled vehicle that reads its own controls every
+// physics step (keys, a stick or tilt, its on-screen pedals, arrows and
+// steering wheel), and the camera manager that cycles the driving views.
+// The game only switches the two steering settings; a bot drives through the
+// autopilot inputs. On the Bullet backend the truck is a raycast vehicle on its
+// object's dynamic body (a Rigidbody under gravity); on any other backend it
+// stands still.
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "platform/component.h"
 
 namespace bd {
 
+class BulletVehicle;
+
 class VehicleController : public Component {
   BD_COMPONENT(VehicleController)
  public:
+  VehicleController();
+  ~VehicleController() override;
   static void describe(ClassBuilder<VehicleController>& c);
+  void start() override;
+  void update() override;
+  void fixedUpdate() override;
+  void onDisable() override;
+
   // Steer with the on-screen wheel (arrows hidden) / by tilting the device.
   // A change takes effect from the next frame.
   bool wheelSteering = false;
   bool tiltSteering = false;
   // Set while the game has taken control away (pick-up, panels): the truck holds still.
   bool controlsLocked = false;
+
+  // The on-screen controls; each is pressed while its Button is.
+  ObjRef throttlePedal, brakePedal, leftArrow, rightArrow;
+  // The steering wheel, shown instead of the arrows with wheelSteering on.
+  ObjRef wheel;
+  // The wheel's turn, -1 (full left) .. 1 (full right); the window sets it from a drag.
+  float wheelAngle = 0.0f;
+
+  // An automated driver's inputs, used instead of the player's while autopilot is on:
+  // throttle and brake 0..1 (brake at a standstill reverses), steer -1..1.
+  bool autopilot = false;
+  float throttle = 0.0f;
+  float brake = 0.0f;
+  float steer = 0.0f;
+
+  // Read-only for scripts: the speed along the truck's heading, reversing negative.
+  float speedKmh = 0.0f;
+  float speed() const { return speedKmh / 3.6f; }
+  // The front wheels' angle in degrees; positive turns right.
+  float steerDegrees = 0.0f;
+
+  // Tuning, whatever the truck weighs: top speeds in m/s, and the full
+  // throttle's and the full brake's pull on level ground in m/s².
+  float topSpeed = 14.0f;
+  float reverseTopSpeed = 5.0f;
+  float acceleration = 2.5f;
+  float deceleration = 7.0f;
+  // The wheels' largest angle at a standstill and at top speed, in degrees.
+  float maxSteerAngle = 35.0f;
+  float minSteerAngle = 8.0f;
+
+ private:
+  struct Drive {
+    float throttle = 0.0f, brake = 0.0f, steer = 0.0f;
+  };
+  Drive playerDrive() const;
+  bool held() const;
+  void showSteeringControls();
+
+  std::unique_ptr<BulletVehicle> vehicle_;
+  bool shownWheel_ = false;
+  bool shown_ = false;
 };
 
-// Cycles the driving camera through its views.
+// Moves the driving camera to one of its views of the truck each frame.
 class CameraManager : public Component {
   BD_COMPONENT(CameraManager)
  public:
   static void describe(ClassBuilder<CameraManager>& c);
   void start() override { applyView(); }
+  void lateUpdate() override;
   // Switches to the next view, wrapping after the last.
   void nextView();
+  // View names: "chase", "high chase" and "cab"; any other is a chase view.
   std::vector<std::string> views{"chase", "high chase", "cab"};
   int currentView = 0;
   int switches = 0;
+  // The camera that the views move; none: the views move nothing.
+  ObjRef driveCamera;
+  // The truck it looks at; none: the first vehicle controller's object.
+  ObjRef target;
+  // How fast the chase views catch up, per second.
+  float followRate = 6.0f;
 
  private:
   void applyView();
+  Object* truck() const;
+  bool snap_ = true;
 };
 
 }  // namespace bd
