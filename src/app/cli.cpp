@@ -63,7 +63,7 @@ CliParse parseCommandLine(const std::vector<std::string>& args) {
   const std::map<std::string, bool*> flags{
       {"--headless", &o.headless}, {"--dev", &o.dev},         {"--quiet", &o.quiet},
       {"--help", &o.help},         {"--version", &o.version}, {"--fullscreen", &sawFullscreen},
-      {"--windowed", &sawWindowed},
+      {"--windowed", &sawWindowed}, {"--stats", &o.stats},
   };
 
   for (size_t i = 0; i < args.size(); ++i) {
@@ -115,6 +115,10 @@ CliParse parseCommandLine(const std::vector<std::string>& args) {
     result.error = "--frames: a script decides how many frames run; leave --frames out with --script";
     return result;
   }
+  if (o.stats && (!o.frames || o.headless)) {
+    result.error = "--stats: times N frames in the window; give --frames N and leave out --headless and --script";
+    return result;
+  }
   return result;
 }
 
@@ -122,7 +126,7 @@ std::string usageText(const std::string& program) {
   return "usage: " + program +
          " [--headless] [--script FILE] [--data-dir DIR] [--seed N] [--dev] [--quiet]\n"
          "       [--frames N] [--level N] [--fullscreen|--windowed] [--resolution WxH]\n"
-         "       [--assets DIR] [--help] [--version]\n"
+         "       [--stats] [--assets DIR] [--help] [--version]\n"
          "\n"
          "Bin Day: drive the garbage truck through town and empty every bin in time.\n"
          "\n"
@@ -138,6 +142,9 @@ std::string usageText(const std::string& program) {
          "  --frames N         stop after N frames (headless: as fast as possible; without\n"
          "                     it the game keeps to the clock until it quits or Ctrl-C)\n"
          "  --level N          start straight into level N (1 to 8) through the loading screen\n"
+         "  --stats            with --frames N: play N frames of the level (1, or --level N)\n"
+         "                     in the window without vsync, then print first_frame_ms,\n"
+         "                     frame_ms_median, frame_ms_p99 and peak_rss_mb\n"
          "  --fullscreen, --windowed, --resolution WxH\n"
          "                     the window's mode and size\n"
          "  --assets DIR       the assets folder (default: found next to the executable)\n"

@@ -13,7 +13,11 @@ int main(int argc, char** argv) {
   bd::WindowRunner window;
 #ifdef BINDAY_HAS_WINDOW
   window = [](bd::GameApp& app, const bd::CliOptions& options, std::ostream& err) {
-    return bd::runWindowed(app, bd::windowOptionsFrom(options), err);
+    if (!options.stats) return bd::runWindowed(app, bd::windowOptionsFrom(options), err);
+    bd::WindowRunStats stats;
+    const int code = bd::runWindowed(app, bd::windowOptionsFrom(options), err, &stats);
+    if (code == 0) bd::printStats(stats, std::cout);
+    return code;
   };
 #endif
   return bd::runBinday(args, std::cout, std::cerr, window);

@@ -1,10 +1,16 @@
 #include "app/window_main.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iterator>
 #include <ostream>
+
+#include <sys/resource.h>
 
 #include "app/game_app.h"
 #include "platform/engine.h"
+#include "platform/class_info.h"
 #include "platform/prefs.h"
 #include "platform/window/window_backend.h"
 
@@ -16,6 +22,26 @@ namespace {
 // game on by this much only.
 constexpr double kMaxFrameStep = 0.1;
 constexpr double kFirstFrameStep = 1.0 / 60.0;
+
+// As near to the start of the process as the program's own code gets.
+const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
+
+// The level freezes on its steering-mode panel until the player picks a mode,
+// and level 1 then on each page of its lesson: a timed run presses through
+// them as a player would, one press a frame. Returns the presses made so far.
+size_t pressThroughPanels(Engine& engine, size_t pressed) {
+  static const char* const kPresses[] = {"steering", "showTeach2", "showTeach3", "overTeach"};
+  if (pressed >= std::size(kPresses)) return pressed;
+  if (engine.scenes().activeName() != "gameplay" || engine.time().timeScale() != 0.0f) return pressed;
+  const ClassInfo* manager = ClassRegistry::instance().find("LevelManager");
+  const OpInfo* op = manager ? manager->op(kPresses[pressed]) : nullptr;
+  if (!op) return pressed;
+  for (Component* c : engine.componentsOf(*manager)) {
+    op->call(*c, Value());
+    return pressed + 1;
+  }
+  return pressed;
+}
 
 class Control : public WindowControl {
  public:
@@ -39,7 +65,30 @@ WindowRunOptions windowOptionsFrom(const CliOptions& o) {
   w.mode = o.windowMode;
   w.resolution = o.resolution;
   w.frames = o.frames;
+  if (o.stats) {
+    w.vsync = false;
+    w.playLevel = o.level.value_or(1);
+  }
   return w;
+}
+
+void printStats(const WindowRunStats& stats, std::ostream& out) {
+  std::vector<double> ms = stats.frameMs;
+  std::sort(ms.begin(), ms.end());
+  // Nearest rank: the smallest time that this share of the frames kept within.
+  auto rank = [&ms](double share) {
+    if (ms.empty()) return 0.0;
+    const size_t at = static_cast<size_t>(std::ceil(share * static_cast<double>(ms.size())));
+    return ms[std::clamp<size_t>(at, 1, ms.size()) - 1];
+  };
+  const double first =
+      stats.firstPresented ? std::chrono::duration<double, std::milli>(*stats.firstPresented - kProcessStart).count() : 0.0;
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  char line[160];
+  std::snprintf(line, sizeof line, "first_frame_ms=%.1f\nframe_ms_median=%.2f\nframe_ms_p99=%.2f\npeak_rss_mb=%.1f\n", first,
+                rank(0.5), rank(0.99), static_cast<double>(usage.ru_maxrss) / 1024.0);
+  out << line;
 }
 
 int runWindowed(GameApp& app, const WindowRunOptions& options, std::ostream& err, WindowRunStats* stats) {
@@ -48,6 +97,7 @@ int runWindowed(GameApp& app, const WindowRunOptions& options, std::ostream& err
   settings.fullscreen = options.mode == WindowMode::Fullscreen;
   settings.vsync = options.vsync;
   settings.screenshotDir = app.setup().dataDir;
+  settings.sound = options.sound;
   std::string why;
   std::unique_ptr<WindowBackend> backend = WindowBackend::open(settings, why);
   if (!backend) {
@@ -60,6 +110,12 @@ int runWindowed(GameApp& app, const WindowRunOptions& options, std::ostream& err
     return 1;
   }
   Engine& engine = app.engine();
+  if (options.playLevel) {
+    app.prefs().setInt("levels", *options.playLevel);
+    app.prefs().setInt("load", 0);
+    engine.scenes().load("gameplay");
+  }
+  size_t panelPresses = 0;
   engine.onRender = [&backend](Engine& e) { backend->render(e); };
   Control control(*backend);
 
@@ -77,6 +133,8 @@ int runWindowed(GameApp& app, const WindowRunOptions& options, std::ostream& err
     if (options.fixedStep) dt = *options.fixedStep;
     last = start;
     const bool running = app.frame(dt);
+    backend->updateSound(engine);
+    if (options.playLevel) panelPresses = pressThroughPanels(engine, panelPresses);
     if (options.afterFrame) options.afterFrame(n, control);
     if (std::string shot = backend->present(); !shot.empty()) err << "binday: screenshot saved to " << shot << "\n";
     if (std::string w = backend->takeWarning(); !w.empty()) err << "binday: " << w << "\n";
@@ -88,6 +146,7 @@ int runWindowed(GameApp& app, const WindowRunOptions& options, std::ostream& err
     if (!running) break;
   }
   engine.onRender = nullptr;
+  backend->releaseEngine(engine);
   // Closing the window ends the game with the player's progress saved.
   if (closed) app.prefs().flush();
   if (!app.failure().empty()) {

@@ -39,6 +39,10 @@ struct WindowRunOptions {
   std::optional<double> fixedStep;
   // After each frame is drawn, before it is shown; frame counts from 0.
   std::function<void(long frame, WindowControl&)> afterFrame;
+  // Straight into the gameplay scene with this level, past the launch screens;
+  // a steering-mode choice that freezes the level is made at once (timing runs).
+  std::optional<int> playLevel;
+  bool sound = true;
 };
 
 struct WindowRunStats {
@@ -47,6 +51,10 @@ struct WindowRunStats {
 };
 
 WindowRunOptions windowOptionsFrom(const CliOptions& options);
+
+// The four lines of --stats: first_frame_ms (from the start of the process),
+// frame_ms_median, frame_ms_p99 and peak_rss_mb.
+void printStats(const WindowRunStats& stats, std::ostream& out);
 
 // Opens the window, launches the game if it is not yet, and runs it until
 // the game quits, the window is closed or the frames are done. Returns the

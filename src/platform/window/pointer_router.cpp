@@ -69,8 +69,14 @@ void PointerRouter::release(Pointer& p, glm::vec2 point, const UiLayout* layout)
   // A click needs the release over the same widget that took the press.
   const int hit = pressTarget(*layout, pickNode(*layout, point));
   if (hit < 0 || layout->nodes[hit].object != pressed) return;
-  if (Button* b = pressed->get<Button>(); b && b->enabled()) b->click();
-  if (Toggle* t = pressed->get<Toggle>(); t && t->enabled()) t->set(!t->isOn, true);
+  if (Button* b = pressed->get<Button>(); b && b->enabled()) {
+    ++clicks_;
+    b->click();
+  }
+  if (Toggle* t = pressed->get<Toggle>(); t && t->enabled()) {
+    ++clicks_;
+    t->set(!t->isOn, true);
+  }
 }
 
 void PointerRouter::up(long id, glm::vec2 point, const UiLayout& layout) {

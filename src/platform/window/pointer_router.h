@@ -5,6 +5,7 @@
 // few units inside a scroll view drags its content instead, and the press
 // then ends without a click.
 #include <map>
+#include <utility>
 
 #include <glm/glm.hpp>
 
@@ -23,6 +24,8 @@ class PointerRouter {
   // Ends every press without clicks (focus lost, scene replaced).
   void cancelAll();
   bool anyDown() const { return !pointers_.empty(); }
+  // Buttons clicked and toggles flipped since the last call (their click sound).
+  int takeClicks() { return std::exchange(clicks_, 0); }
 
  private:
   struct Pointer {
@@ -33,6 +36,7 @@ class PointerRouter {
   };
   void release(Pointer& p, glm::vec2 point, const UiLayout* layout);
   std::map<long, Pointer> pointers_;
+  int clicks_ = 0;
 };
 
 // How far a pointer moves before a press becomes a drag, in interface units.

@@ -1,6 +1,8 @@
 #include "platform/window/window_backend.h"
 
 #include <chrono>
+#include <cmath>
+#include <map>
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -12,7 +14,9 @@
 
 #include "platform/engine.h"
 #include "platform/window/gl_util.h"
+#include "platform/sound_cues.h"
 #include "platform/window/interface_renderer.h"
+#include "platform/window/mixer.h"
 #include "platform/window/pointer_router.h"
 #include "platform/window/scene_renderer.h"
 #include "platform/window/ui_layout.h"
@@ -43,6 +47,30 @@ Key keyFromScancode(SDL_Scancode s) {
     case SDL_SCANCODE_F12: return Key::F12;
     default: return Key::Unknown;
   }
+}
+
+// A game controller's buttons as the keys they stand for: A confirms, B goes
+// back, Start pauses (the back key pauses during play), the d-pad drives.
+Key keyFromPadButton(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return Key::Enter;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_START: return Key::Escape;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
+    default: return Key::Unknown;
+  }
+}
+
+// A stick or trigger position in -1..1 (0..1), with the resting wobble cut off.
+float padAxis(SDL_GameController* pad, SDL_GameControllerAxis axis) {
+  constexpr float kDeadZone = 0.15f;
+  const float v = static_cast<float>(SDL_GameControllerGetAxis(pad, axis)) / 32767.0f;
+  const float size = std::fabs(v);
+  if (size < kDeadZone) return 0.0f;
+  return std::copysign(std::min(1.0f, (size - kDeadZone) / (1.0f - kDeadZone)), v);
 }
 
 // A free name in dir for a new screenshot, stamped with the local time.
@@ -76,14 +104,40 @@ struct WindowBackend::Impl {
   };
   std::vector<QueuedPointer> queued;
   std::string warning;
+  std::map<SDL_JoystickID, SDL_GameController*> pads;
+  bool padSteered = false;  // the axis was last set by a pad
+  std::unique_ptr<Mixer> mixer;
+  SoundCues cues;
+  Engine* cuesFor = nullptr;
 
   ~Impl() {
+    mixer.reset();
+    for (auto& [id, pad] : pads) SDL_GameControllerClose(pad);
+    if (cuesFor) cues.detach(*cuesFor);
     textures.reset();
     scene.reset();
     ui.reset();
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+  }
+
+  void addWarning(const std::string& what) { warning = warning.empty() ? what : warning + "; " + what; }
+
+  // Sticks and triggers of every pad, added up: steer, and throttle less brake.
+  void feedPads(Input& input) {
+    if (pads.empty()) {
+      if (padSteered) input.setAxis({0.0f, 0.0f});
+      padSteered = false;
+      return;
+    }
+    glm::vec2 axis(0.0f);
+    for (auto& [id, pad] : pads) {
+      axis.x += padAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
+      axis.y += padAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) - padAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+    }
+    input.setAxis(glm::clamp(axis, glm::vec2(-1.0f), glm::vec2(1.0f)));
+    padSteered = true;
   }
 
   glm::ivec2 drawable() const {
@@ -114,7 +168,7 @@ std::unique_ptr<WindowBackend> WindowBackend::open(const WindowSettings& setting
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
     why = std::string("cannot start the video: ") + SDL_GetError();
     return nullptr;
   }
@@ -160,7 +214,12 @@ std::unique_ptr<WindowBackend> WindowBackend::open(const WindowSettings& setting
     why = fontWhy;
     return nullptr;
   }
-  if (!fontWhy.empty()) impl->warning = fontWhy + "; texts are not drawn";
+  if (!fontWhy.empty()) impl->addWarning(fontWhy + "; texts are not drawn");
+  if (settings.sound) {
+    std::string soundWhy;
+    impl->mixer = Mixer::open(soundWhy);
+    if (!impl->mixer) impl->addWarning(soundWhy);
+  }
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   return std::unique_ptr<WindowBackend>(new WindowBackend(std::move(impl)));
@@ -217,6 +276,26 @@ bool WindowBackend::pollEvents(Engine& engine) {
         w.pointers.up(static_cast<long>(e.tfinger.fingerId), w.fingerToInterface(e.tfinger.x, e.tfinger.y, currentLayout()),
                       currentLayout());
         break;
+      case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+          const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+          if (!w.pads.emplace(id, pad).second) SDL_GameControllerClose(pad);  // already open
+        }
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        if (auto it = w.pads.find(e.cdevice.which); it != w.pads.end()) {
+          SDL_GameControllerClose(it->second);
+          w.pads.erase(it);
+          // Whatever it held comes up with it.
+          for (Key k : {Key::Enter, Key::Escape, Key::Up, Key::Down, Key::Left, Key::Right}) input.releaseKey(k);
+        }
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+        if (Key k = keyFromPadButton(e.cbutton.button); k != Key::Unknown) input.pressKey(k);
+        break;
+      case SDL_CONTROLLERBUTTONUP:
+        if (Key k = keyFromPadButton(e.cbutton.button); k != Key::Unknown) input.releaseKey(k);
+        break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           // Keys held while the focus went never come up: let them go.
@@ -240,6 +319,7 @@ bool WindowBackend::pollEvents(Engine& engine) {
     if (q.what == Impl::QueuedPointer::Up) w.pointers.up(-1, p, currentLayout());
   }
   w.queued.clear();
+  w.feedPads(input);
   return open;
 }
 
@@ -252,6 +332,27 @@ void WindowBackend::render(Engine& engine) {
   const glm::ivec2 d = w.drawable();
   w.scene->draw(engine, d, *w.textures);
   w.ui->draw(layoutInterface(engine, d), d, *w.textures);
+}
+
+void WindowBackend::updateSound(Engine& engine) {
+  Impl& w = *impl_;
+  if (w.cuesFor != &engine) {
+    if (w.cuesFor) w.cues.detach(*w.cuesFor);
+    w.cues = SoundCues();
+    w.cues.attach(engine);
+    w.cuesFor = &engine;
+  }
+  for (int n = w.pointers.takeClicks(); n > 0; --n) w.cues.cue("click");
+  const SoundFrame frame = w.cues.poll(engine);
+  if (w.mixer) w.mixer->apply(frame);
+}
+
+void WindowBackend::releaseEngine(Engine& engine) {
+  Impl& w = *impl_;
+  if (w.cuesFor != &engine) return;
+  w.cues.detach(engine);
+  w.cuesFor = nullptr;
+  if (w.mixer) w.mixer->apply(SoundFrame{.masterVolume = 0.0f});
 }
 
 std::string WindowBackend::present() {

@@ -19,6 +19,7 @@ struct WindowSettings {
   bool vsync = true;
   std::string fontPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
   std::string screenshotDir;   // where F12 saves pictures; empty: the working directory
+  bool sound = true;           // open the sound device
 };
 
 class WindowBackend {
@@ -35,6 +36,11 @@ class WindowBackend {
   bool pollEvents(Engine& engine);
   // Draws the engine's cameras and widgets into the back buffer.
   void render(Engine& engine);
+  // Sets the sound from the frame the engine just ran: the engine hum, the
+  // sounds its events and clicks started, the music and the volume.
+  void updateSound(Engine& engine);
+  // The engine is about to go: no more of its sounds.
+  void releaseEngine(Engine& engine);
   // Shows the drawn frame; saves it first when F12 asked for that, and
   // returns the picture's path then ("" otherwise, or when it failed: see warning()).
   std::string present();

@@ -1,0 +1,30 @@
+#pragma once
+// The window build's sound: the game's synthesised clips, the truck's engine
+// hum and the music loop mixed on SDL's audio thread. The main thread hands
+// it one SoundFrame a frame; nothing else crosses between the two.
+#include <memory>
+#include <string>
+
+namespace bd {
+
+struct SoundFrame;
+
+class Mixer {
+ public:
+  // Opens the default sound device; null (and why) when there is none.
+  // The clips are made on a thread of their own, so the first frames may be silent.
+  static std::unique_ptr<Mixer> open(std::string& why);
+  ~Mixer();
+  Mixer(const Mixer&) = delete;
+  Mixer& operator=(const Mixer&) = delete;
+
+  // Starts this frame's cues and sets the engine, music and volume.
+  void apply(const SoundFrame& frame);
+
+ private:
+  struct Impl;
+  explicit Mixer(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace bd
