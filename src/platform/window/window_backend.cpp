@@ -15,6 +15,8 @@
 #include "platform/engine.h"
 #include "platform/window/gl_util.h"
 #include "platform/sound_cues.h"
+#include "platform/vehicle.h"
+#include "platform/window/driving_controls.h"
 #include "platform/window/interface_renderer.h"
 #include "platform/window/mixer.h"
 #include "platform/window/pointer_router.h"
@@ -106,6 +108,9 @@ struct WindowBackend::Impl {
   std::string warning;
   std::map<SDL_JoystickID, SDL_GameController*> pads;
   bool padSteered = false;  // the axis was last set by a pad
+  bool padTurnedWheel = false;
+  bool stickLeft = false, stickRight = false;  // the stick holding an arrow key
+  WheelDrag wheel;
   std::unique_ptr<Mixer> mixer;
   SoundCues cues;
   Engine* cuesFor = nullptr;
@@ -122,12 +127,58 @@ struct WindowBackend::Impl {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
   }
 
+  // The interface as laid out for this frame, the truck's controls sized for fingers.
+  UiLayout layout(const Engine& engine) const {
+    UiLayout l = layoutInterface(engine, drawable());
+    sizeDrivingControls(l, engine, pixelsPerMm());
+    return l;
+  }
+  // Drawable pixels in a millimetre of the screen the window is on.
+  float pixelsPerMm() const {
+    constexpr float kDesktopDpi = 96.0f;  // what a display that does not say is taken for
+    float dpi = 0.0f;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), nullptr, &dpi, nullptr) != 0 || dpi < 50 || dpi > 1000) {
+      dpi = kDesktopDpi;
+    }
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    const float pixelsPerPoint = ww > 0 ? static_cast<float>(drawable().x) / ww : 1.0f;
+    return dpi / 25.4f * pixelsPerPoint;
+  }
+
+  // The stick steers the way the truck is set to: it turns the on-screen
+  // wheel, or holds an arrow key; with tilt steering the axis does it.
+  void padSteer(Engine& engine, float x) {
+    VehicleController* truck = nullptr;
+    for (Component* c : engine.componentsOf(VehicleController::staticClass())) {
+      if (c->isActiveAndEnabled()) truck = static_cast<VehicleController*>(c);
+      if (truck) break;
+    }
+    const bool viaWheel = truck && truck->wheelSteering && !truck->tiltSteering && !wheel.dragging();
+    if (viaWheel && (x != 0.0f || padTurnedWheel)) {
+      truck->wheelAngle = x;
+      padTurnedWheel = x != 0.0f;
+    }
+    const bool viaKeys = truck && !truck->wheelSteering && !truck->tiltSteering;
+    holdByStick(engine.input(), Key::Left, stickLeft, viaKeys && x < -0.5f);
+    holdByStick(engine.input(), Key::Right, stickRight, viaKeys && x > 0.5f);
+  }
+  static void holdByStick(Input& input, Key key, bool& held, bool want) {
+    if (want && !held) input.pressKey(key);
+    if (!want && held) input.releaseKey(key);
+    held = want;
+  }
+
   void addWarning(const std::string& what) { warning = warning.empty() ? what : warning + "; " + what; }
 
   // Sticks and triggers of every pad, added up: steer, and throttle less brake.
-  void feedPads(Input& input) {
+  void feedPads(Engine& engine) {
+    Input& input = engine.input();
     if (pads.empty()) {
-      if (padSteered) input.setAxis({0.0f, 0.0f});
+      if (padSteered) {
+        input.setAxis({0.0f, 0.0f});
+        padSteer(engine, 0.0f);
+      }
       padSteered = false;
       return;
     }
@@ -136,7 +187,9 @@ struct WindowBackend::Impl {
       axis.x += padAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
       axis.y += padAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) - padAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
     }
-    input.setAxis(glm::clamp(axis, glm::vec2(-1.0f), glm::vec2(1.0f)));
+    axis = glm::clamp(axis, glm::vec2(-1.0f), glm::vec2(1.0f));
+    input.setAxis(axis);
+    padSteer(engine, axis.x);
     padSteered = true;
   }
 
@@ -230,7 +283,7 @@ bool WindowBackend::pollEvents(Engine& engine) {
   Input& input = engine.input();
   std::optional<UiLayout> layout;
   auto currentLayout = [&]() -> const UiLayout& {
-    if (!layout) layout = layoutInterface(engine, w.drawable());
+    if (!layout) layout = w.layout(engine);
     return *layout;
   };
   bool open = true;
@@ -256,25 +309,36 @@ bool WindowBackend::pollEvents(Engine& engine) {
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         w.pointers.down(-1, w.toInterface({e.button.x, e.button.y}, currentLayout()), currentLayout());
+        w.wheel.down(-1, w.toInterface({e.button.x, e.button.y}, currentLayout()), currentLayout(), engine);
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID || !w.pointers.anyDown()) break;
         w.pointers.move(-1, w.toInterface({e.motion.x, e.motion.y}, currentLayout()));
+        w.wheel.move(-1, w.toInterface({e.motion.x, e.motion.y}, currentLayout()));
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         w.pointers.up(-1, w.toInterface({e.button.x, e.button.y}, currentLayout()), currentLayout());
+        w.wheel.up(-1);
         break;
-      case SDL_FINGERDOWN:
-        w.pointers.down(static_cast<long>(e.tfinger.fingerId), w.fingerToInterface(e.tfinger.x, e.tfinger.y, currentLayout()),
-                        currentLayout());
+      case SDL_FINGERDOWN: {
+        const long id = static_cast<long>(e.tfinger.fingerId);
+        const glm::vec2 at = w.fingerToInterface(e.tfinger.x, e.tfinger.y, currentLayout());
+        w.pointers.down(id, at, currentLayout());
+        w.wheel.down(id, at, currentLayout(), engine);
         break;
-      case SDL_FINGERMOTION:
-        w.pointers.move(static_cast<long>(e.tfinger.fingerId), w.fingerToInterface(e.tfinger.x, e.tfinger.y, currentLayout()));
+      }
+      case SDL_FINGERMOTION: {
+        const long id = static_cast<long>(e.tfinger.fingerId);
+        const glm::vec2 at = w.fingerToInterface(e.tfinger.x, e.tfinger.y, currentLayout());
+        w.pointers.move(id, at);
+        w.wheel.move(id, at);
         break;
+      }
       case SDL_FINGERUP:
         w.pointers.up(static_cast<long>(e.tfinger.fingerId), w.fingerToInterface(e.tfinger.x, e.tfinger.y, currentLayout()),
                       currentLayout());
+        w.wheel.up(static_cast<long>(e.tfinger.fingerId));
         break;
       case SDL_CONTROLLERDEVICEADDED:
         if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
@@ -301,6 +365,7 @@ bool WindowBackend::pollEvents(Engine& engine) {
           // Keys held while the focus went never come up: let them go.
           for (int k = 0; k < static_cast<int>(Key::Unknown); ++k) input.releaseKey(static_cast<Key>(k));
           w.pointers.cancelAll();
+          w.wheel.cancelAll();
           // Playing when the focus goes: the back key pauses, as on a phone.
           if (engine.scenes().activeName() == "gameplay" && engine.time().timeScale() == 1.0f) {
             input.pressKey(Key::Escape);
@@ -314,12 +379,21 @@ bool WindowBackend::pollEvents(Engine& engine) {
   }
   for (const Impl::QueuedPointer& q : w.queued) {
     const glm::vec2 p(q.point.x, kReferenceHeight - q.point.y);
-    if (q.what == Impl::QueuedPointer::Down) w.pointers.down(-1, p, currentLayout());
-    if (q.what == Impl::QueuedPointer::Move) w.pointers.move(-1, p);
-    if (q.what == Impl::QueuedPointer::Up) w.pointers.up(-1, p, currentLayout());
+    if (q.what == Impl::QueuedPointer::Down) {
+      w.pointers.down(-1, p, currentLayout());
+      w.wheel.down(-1, p, currentLayout(), engine);
+    }
+    if (q.what == Impl::QueuedPointer::Move) {
+      w.pointers.move(-1, p);
+      w.wheel.move(-1, p);
+    }
+    if (q.what == Impl::QueuedPointer::Up) {
+      w.pointers.up(-1, p, currentLayout());
+      w.wheel.up(-1);
+    }
   }
   w.queued.clear();
-  w.feedPads(input);
+  w.feedPads(engine);
   return open;
 }
 
@@ -331,7 +405,7 @@ void WindowBackend::render(Engine& engine) {
   }
   const glm::ivec2 d = w.drawable();
   w.scene->draw(engine, d, *w.textures);
-  w.ui->draw(layoutInterface(engine, d), d, *w.textures);
+  w.ui->draw(w.layout(engine), d, *w.textures);
 }
 
 void WindowBackend::updateSound(Engine& engine) {
