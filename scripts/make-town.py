@@ -532,15 +532,11 @@ def main():
     (ROOT / "assets" / "tables" / "roads.json").write_text(json.dumps(graph, indent=1) + "\n")
     place_points()
 
-    count = 0
-    def walk_count(o):
-        nonlocal count
-        count += 1
-        for c in o.get("children", []):
-            walk_count(c)
-    for o in town["objects"]:
-        walk_count(o)
-    print(f"town.json: {count} objects (prefab children not counted)")
+    def count(o):  # with the children its prefab brings
+        kids = PREFABS[o["prefab"]].get("children", []) + o.get("children", []) if "prefab" in o else \
+            o.get("children", [])
+        return 1 + sum(count(k) for k in kids)
+    print(f"town.json: {sum(count(o) for o in town['objects'])} objects")
     for level, (length, points) in level_routes(nodes, edges).items():
         t = length / 8 + 15 * points + 13
         print(f"level {level}: {points} points, {length:.0f} m, ~{t:.0f} s of {TIME_LIMITS[level]} s "
