@@ -25,6 +25,7 @@ class Random;
 class Resources;
 class PhysicsWorld;
 class SceneLoader;
+class ScreenCapture;
 
 // The services an engine is given; the caller owns them.
 struct EngineServices {
@@ -110,6 +111,9 @@ class Engine {
 
   // Hooks run when the engine shuts down (the game's singletons reset here).
   void addShutdownHook(std::function<void()> hook) { shutdownHooks_.push_back(std::move(hook)); }
+  // Screenshots of the drawn frame; the window backend sets one, headless has none.
+  void setScreenCapture(ScreenCapture* capture) { screenCapture_ = capture; }
+  ScreenCapture* screenCapture() const { return screenCapture_; }
   // Called by the window backend before and after drawing.
   std::function<void(Engine&)> onRender;
 
@@ -175,6 +179,7 @@ class Engine {
   bool launched_ = false;
   bool quitRequested_ = false;
   bool devMode_ = false;
+  ScreenCapture* screenCapture_ = nullptr;
   std::map<std::string, std::map<std::string, Value>> overrides_;
   std::vector<std::function<void()>> shutdownHooks_;
 };
