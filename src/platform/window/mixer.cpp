@@ -18,8 +18,8 @@ namespace {
 
 constexpr int kWantedRate = 48000;
 constexpr float kEffectsGain = 0.8f;
-constexpr float kMusicGain = 0.3f;
-constexpr float kEngineGain = 0.5f;
+constexpr float kMusicGain = 0.45f;
+constexpr float kEngineGain = 1.0f;
 // A second start of a clip this soon after the first (a button that plays its
 // own click and is clicked) is the same sound.
 constexpr Uint32 kSameSoundMs = 60;
@@ -78,9 +78,12 @@ struct Mixer::Impl {
     }
     voices.erase(std::remove_if(voices.begin(), voices.end(), [](const Voice& v) { return v.at >= v.clip->samples.size(); }),
                  voices.end());
-    // Many sounds at once may add up past full scale: round them off instead of wrapping.
+    // Many sounds at once may add up past full scale: above the knee they are
+    // bent smoothly towards it instead of being cut.
+    constexpr float kKnee = 0.8f, kRoom = 1.0f - kKnee;
     for (int i = 0; i < count; ++i) {
-      if (out[i] > 0.9f || out[i] < -0.9f) out[i] = std::tanh(out[i]);
+      const float size = std::fabs(out[i]);
+      if (size > kKnee) out[i] = std::copysign(kKnee + kRoom * std::tanh((size - kKnee) / kRoom), out[i]);
     }
   }
 
