@@ -117,6 +117,7 @@ int runWindowed(GameApp& app, const WindowRunOptions& options, std::ostream& err
   }
   size_t panelPresses = 0;
   engine.onRender = [&backend](Engine& e) { backend->render(e); };
+  engine.setScreenCapture(&backend->screenCapture());
   Control control(*backend);
 
   using Clock = std::chrono::steady_clock;
@@ -146,6 +147,7 @@ int runWindowed(GameApp& app, const WindowRunOptions& options, std::ostream& err
     if (!running) break;
   }
   engine.onRender = nullptr;
+  engine.setScreenCapture(nullptr);
   backend->releaseEngine(engine);
   // Closing the window ends the game with the player's progress saved.
   if (closed) app.prefs().flush();

@@ -1,11 +1,13 @@
 #include "platform/window/window_backend.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <map>
 #include <ctime>
 #include <filesystem>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -14,6 +16,7 @@
 
 #include "platform/engine.h"
 #include "platform/window/gl_util.h"
+#include "platform/screen_capture.h"
 #include "platform/sound_cues.h"
 #include "platform/vehicle.h"
 #include "platform/window/driving_controls.h"
@@ -89,8 +92,34 @@ std::string screenshotPath(const std::string& dir) {
 
 }  // namespace
 
+// The game's own screenshots (its developer key): kept until the frame is shown.
+class FrameCapture : public ScreenCapture {
+ public:
+  struct Asked {
+    std::string path;
+    int scale;
+  };
+  explicit FrameCapture(const std::string& dir) : dir_(dir) {}
+  std::string baseDir() const override { return dir_.empty() ? std::filesystem::current_path().string() : dir_; }
+  bool save(const std::string& path, int scale) override {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) return false;
+    asked_.push_back({path, std::clamp(scale, 1, kMaxScale)});
+    return true;
+  }
+  std::vector<Asked> take() { return std::exchange(asked_, {}); }
+  // A larger picture than this many times the window is more memory than it is worth.
+  static constexpr int kMaxScale = 5;
+
+ private:
+  std::string dir_;
+  std::vector<Asked> asked_;
+};
+
 struct WindowBackend::Impl {
   WindowSettings settings;
+  std::unique_ptr<FrameCapture> capture;
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   std::unique_ptr<gl::TextureCache> textures;
@@ -227,6 +256,7 @@ std::unique_ptr<WindowBackend> WindowBackend::open(const WindowSettings& setting
   }
   auto impl = std::make_unique<Impl>();
   impl->settings = settings;
+  impl->capture = std::make_unique<FrameCapture>(settings.screenshotDir);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -438,11 +468,19 @@ std::string WindowBackend::present() {
     if (saveScreenshot(path, why)) saved = path;
     else w.warning = why;
   }
+  for (const FrameCapture::Asked& asked : w.capture->take()) {
+    std::string why;
+    if (!writeFrame(asked.path, asked.scale, why)) w.addWarning(why);
+  }
   SDL_GL_SwapWindow(w.window);
   return saved;
 }
 
-bool WindowBackend::saveScreenshot(const std::string& path, std::string& why) {
+ScreenCapture& WindowBackend::screenCapture() { return *impl_->capture; }
+
+bool WindowBackend::saveScreenshot(const std::string& path, std::string& why) { return writeFrame(path, 1, why); }
+
+bool WindowBackend::writeFrame(const std::string& path, int scale, std::string& why) {
   const glm::ivec2 d = impl_->drawable();
   if (d.x <= 0 || d.y <= 0) {
     why = "the window has no pixels to save";
@@ -454,8 +492,20 @@ bool WindowBackend::saveScreenshot(const std::string& path, std::string& why) {
   glReadPixels(0, 0, d.x, d.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   // The picture is opaque whatever blending left in the alpha channel.
   for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+  glm::ivec2 size = d;
+  if (scale > 1) {
+    // Each pixel becomes a square of scale x scale.
+    size = d * scale;
+    std::vector<unsigned char> big(static_cast<size_t>(size.x) * size.y * 4);
+    for (int y = 0; y < size.y; ++y) {
+      const unsigned char* row = pixels.data() + static_cast<size_t>(y / scale) * d.x * 4;
+      unsigned char* out = big.data() + static_cast<size_t>(y) * size.x * 4;
+      for (int x = 0; x < size.x; ++x) std::copy_n(row + static_cast<size_t>(x / scale) * 4, 4, out + static_cast<size_t>(x) * 4);
+    }
+    pixels = std::move(big);
+  }
   stbi_flip_vertically_on_write(1);
-  if (!stbi_write_png(path.c_str(), d.x, d.y, 4, pixels.data(), d.x * 4)) {
+  if (!stbi_write_png(path.c_str(), size.x, size.y, 4, pixels.data(), size.x * 4)) {
     why = "cannot write the screenshot " + path;
     return false;
   }

@@ -11,6 +11,7 @@
 namespace bd {
 
 class Engine;
+class ScreenCapture;
 
 struct WindowSettings {
   std::string title = "Bin Day";
@@ -46,6 +47,8 @@ class WindowBackend {
   std::string present();
 
   bool saveScreenshot(const std::string& path, std::string& why);
+  // The game's screenshots (Engine::setScreenCapture): written as the frame is shown.
+  ScreenCapture& screenCapture();
   // A mouse click, or a press dragged from one point to another and let go,
   // for the next pollEvents; interface units from the top left of the canvas
   // (tools and screenshot checks drive menus with these).
@@ -60,6 +63,7 @@ class WindowBackend {
  private:
   struct Impl;
   explicit WindowBackend(std::unique_ptr<Impl> impl);
+  bool writeFrame(const std::string& path, int scale, std::string& why);
   std::unique_ptr<Impl> impl_;
 };
 
