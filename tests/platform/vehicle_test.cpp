@@ -314,6 +314,18 @@ TEST(VehicleHold, NothingMovesWhilePausedAndAHiddenTruckComesBackStanding) {
   EXPECT_NEAR(d.vc().speedKmh, 0.0f, 0.5f);
 }
 
+TEST(VehicleDriving, ItDrivesOverARaisedPavementAndBackDownUpright) {
+  // A slab 0.3 high and 20 long across the road at z = 20..40.
+  Drive d(kFlatGround, R"({"name":"Slab","position":[0,0.15,30],"components":{"Collider":{"size":[20,0.3,20]}}})");
+  d.input().pressKey(Key::Up);
+  d.secondsUntil(10.0, [&] { return d.position().z > 30.0f; });
+  EXPECT_NEAR(d.position().y, 0.3f, 0.15f);  // on top of it
+  d.seconds(4.0);
+  EXPECT_GT(d.position().z, 60.0f);
+  EXPECT_NEAR(d.position().y, 0.0f, 0.15f);
+  EXPECT_GT(d.uprightness(), 0.99f);
+}
+
 TEST(VehicleZones, TheTruckDrivesThroughAZoneAndHearsItOnce) {
   // A zone lying on the road: the wheels' rays pass through it.
   Drive d(kFlatGround, R"({"name":"Zone","position":[0,0,25],
