@@ -141,6 +141,10 @@ struct WindowBackend::Impl {
   bool stickLeft = false, stickRight = false;  // the stick holding an arrow key
   WheelDrag wheel;
   std::unique_ptr<Mixer> mixer;
+  // The sound device opens once the first frame is on the screen: finding
+  // one can take longer than drawing that frame.
+  bool soundPending = false;
+  long framesShown = 0;
   SoundCues cues;
   Engine* cuesFor = nullptr;
 
@@ -298,11 +302,7 @@ std::unique_ptr<WindowBackend> WindowBackend::open(const WindowSettings& setting
     return nullptr;
   }
   if (!fontWhy.empty()) impl->addWarning(fontWhy + "; texts are not drawn");
-  if (settings.sound) {
-    std::string soundWhy;
-    impl->mixer = Mixer::open(soundWhy);
-    if (!impl->mixer) impl->addWarning(soundWhy);
-  }
+  impl->soundPending = settings.sound;
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   return std::unique_ptr<WindowBackend>(new WindowBackend(std::move(impl)));
@@ -446,6 +446,12 @@ void WindowBackend::updateSound(Engine& engine) {
     w.cues.attach(engine);
     w.cuesFor = &engine;
   }
+  if (w.soundPending && w.framesShown > 0) {
+    w.soundPending = false;
+    std::string why;
+    w.mixer = Mixer::open(why);
+    if (!w.mixer) w.addWarning(why);
+  }
   for (int n = w.pointers.takeClicks(); n > 0; --n) w.cues.cue("click");
   const SoundFrame frame = w.cues.poll(engine);
   if (w.mixer) w.mixer->apply(frame);
@@ -473,6 +479,7 @@ std::string WindowBackend::present() {
     if (!writeFrame(asked.path, asked.scale, why)) w.addWarning(why);
   }
   SDL_GL_SwapWindow(w.window);
+  ++w.framesShown;
   return saved;
 }
 
