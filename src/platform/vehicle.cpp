@@ -45,6 +45,7 @@ void VehicleController::describe(ClassBuilder<VehicleController>& c) {
   c.field("wheelSteering", &VehicleController::wheelSteering);
   c.field("tiltSteering", &VehicleController::tiltSteering);
   c.field("controlsLocked", &VehicleController::controlsLocked);
+  c.field("controlsGroup", &VehicleController::controlsGroup);
   c.field("throttlePedal", &VehicleController::throttlePedal);
   c.field("brakePedal", &VehicleController::brakePedal);
   c.field("leftArrow", &VehicleController::leftArrow);
@@ -88,7 +89,9 @@ void VehicleController::onDisable() {
   steerDegrees = 0.0f;
 }
 
-bool VehicleController::held() const { return controlsLocked || time().timeScale() == 0.0f; }
+bool VehicleController::held() const {
+  return controlsLocked || time().timeScale() == 0.0f || (controlsGroup && !controlsGroup->activeInHierarchy());
+}
 
 VehicleController::Drive VehicleController::playerDrive() const {
   const Input& in = input();

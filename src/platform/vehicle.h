@@ -35,6 +35,9 @@ class VehicleController : public Component {
   bool tiltSteering = false;
   // Set while the game has taken control away (pick-up, panels): the truck holds still.
   bool controlsLocked = false;
+  // The driving overlay. While the game hides it (a pick-up, a tutorial page,
+  // the time-out offer) the truck holds still, as it does while controlsLocked.
+  ObjRef controlsGroup;
 
   // The on-screen controls; each is pressed while its Button is.
   ObjRef throttlePedal, brakePedal, leftArrow, rightArrow;

@@ -276,6 +276,22 @@ TEST(VehicleHold, LockedControlsStopTheTruckAndKeepItStill) {
   EXPECT_GT(d.vc().speedKmh, 3.0f);
 }
 
+TEST(VehicleHold, HidingTheDrivingControlsHoldsTheTruck) {
+  Drive d(kFlatGround, R"({"name":"Controls"})");
+  d.vc().controlsGroup = ObjRef(&d.object("Controls"));
+  d.input().pressKey(Key::Up);
+  d.seconds(3.0);
+  ASSERT_GT(d.vc().speedKmh, 5.0f);
+  d.object("Controls").setActive(false);  // a pick-up takes control away
+  d.secondsUntil(5.0, [&] { return std::abs(d.vc().speedKmh) < 0.5f; });
+  const glm::vec3 held = d.position();
+  d.seconds(2.0);
+  EXPECT_LT(glm::length(d.position() - held), 0.05f);
+  d.object("Controls").setActive(true);
+  d.seconds(1.0);
+  EXPECT_GT(d.vc().speedKmh, 3.0f);
+}
+
 TEST(VehicleHold, OnAGentleSlopeItStandsWhenLockedOrLetGo) {
   Drive d(kSlope);
   EXPECT_GT(d.uprightness(), 0.99f);
