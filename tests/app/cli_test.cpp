@@ -41,6 +41,9 @@ TEST(CommandLine, DefaultsAndAScriptRunsHeadless) {
   EXPECT_EQ(p.options.script, "boot.bds");
 }
 
+constexpr const char* kStatsNeedsWindowFrames =
+    "--stats: times N frames in the window; give --frames N and leave out --headless and --script";
+
 class BadCommandLines : public ::testing::TestWithParam<std::pair<std::vector<std::string>, const char*>> {};
 
 TEST_P(BadCommandLines, NameTheFlagAndWhatIsWrong) {
@@ -65,13 +68,25 @@ INSTANTIATE_TEST_SUITE_P(
         std::pair{std::vector<std::string>{"--dev=yes"}, "--dev takes no value"},
         std::pair{std::vector<std::string>{"--fullscreen", "--windowed"}, "--fullscreen and --windowed: choose one"},
         std::pair{std::vector<std::string>{"--script", "a.bds", "--frames", "5"},
-                  "--frames: a script decides how many frames run; leave --frames out with --script"}));
+                  "--frames: a script decides how many frames run; leave --frames out with --script"},
+        std::pair{std::vector<std::string>{"--stats"}, kStatsNeedsWindowFrames},
+        std::pair{std::vector<std::string>{"--stats", "--frames", "5", "--headless"}, kStatsNeedsWindowFrames},
+        std::pair{std::vector<std::string>{"--stats=1", "--frames", "5"}, "--stats takes no value"}));
+
+TEST(CommandLine, StatsTimeTheFramesOfALevel) {
+  CliParse p = parse({"--frames", "600", "--stats", "--level", "3"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_TRUE(p.options.stats);
+  EXPECT_EQ(p.options.frames, 600);
+  EXPECT_EQ(p.options.level, 3);
+  EXPECT_FALSE(parse({"--frames", "600"}).options.stats);
+}
 
 TEST(CommandLine, UsageNamesEveryFlag) {
   std::string usage = usageText("build/binday");
   EXPECT_EQ(usage.rfind("usage: build/binday ", 0), 0u);
   for (const char* flag : {"--headless", "--script", "--data-dir", "--seed", "--dev", "--quiet", "--frames", "--level",
-                           "--fullscreen", "--windowed", "--resolution", "--assets", "--help", "--version"}) {
+                           "--fullscreen", "--windowed", "--resolution", "--assets", "--help", "--version", "--stats"}) {
     EXPECT_THAT(usage, HasSubstr(flag));
   }
 }
