@@ -68,7 +68,11 @@ void sizeDrivingControls(UiLayout& layout, const Engine& engine, float pixelsPer
     const glm::vec2 size = layout.nodes[node].max - layout.nodes[node].min;
     const float shortSide = std::min(size.x, size.y);
     if (shortSide <= 0) continue;
-    resizeTree(layout, node, mm * unitsPerMm / shortSide);
+    // A physical minimum: on a small phone-like screen the controls grow to
+    // stay pressable; on a big desktop screen they keep their drawn size.
+    const float scale = mm * unitsPerMm / shortSide;
+    if (scale <= 1.0f) continue;
+    resizeTree(layout, node, scale);
     // A grown control must not be cut off by the area it was clipped to before.
     for (int i = node; i < static_cast<int>(layout.nodes.size()) && isUnder(layout, i, node); ++i) {
       UiNode& n = layout.nodes[i];

@@ -13,9 +13,9 @@ namespace bd {
 class Engine;
 struct UiLayout;
 
-// Resizes each truck's pedals, arrows and wheel (and what they hold) about
-// their centres to a size a thumb can find: pedals and arrows kControlMm on
-// their short side, the wheel kWheelMm.
+// Grows each truck's pedals, arrows and wheel (and what they hold) about
+// their centres where they would be smaller than a thumb can find: pedals and
+// arrows at least kControlMm on their short side, the wheel kWheelMm.
 constexpr float kControlMm = 12.0f;
 constexpr float kWheelMm = 30.0f;
 void sizeDrivingControls(UiLayout& layout, const Engine& engine, float pixelsPerMm);
