@@ -64,6 +64,7 @@ CliParse parseCommandLine(const std::vector<std::string>& args) {
       {"--headless", &o.headless}, {"--dev", &o.dev},         {"--quiet", &o.quiet},
       {"--help", &o.help},         {"--version", &o.version}, {"--fullscreen", &sawFullscreen},
       {"--windowed", &sawWindowed}, {"--stats", &o.stats},
+      {"--autoplay", &o.autoplay},
   };
 
   for (size_t i = 0; i < args.size(); ++i) {
@@ -110,7 +111,11 @@ CliParse parseCommandLine(const std::vector<std::string>& args) {
     return result;
   }
   o.windowMode = sawFullscreen ? WindowMode::Fullscreen : sawWindowed ? WindowMode::Windowed : WindowMode::Default;
-  if (!o.script.empty()) o.headless = true;  // scripts never open a window
+  if (o.autoplay && !o.script.empty()) {
+    result.error = "--autoplay: the bot plays on its own; leave out --script (a script turns it on with 'autoplay on')";
+    return result;
+  }
+  if (!o.script.empty() || o.autoplay) o.headless = true;  // scripts and the bot never open a window
   if (o.frames && !o.script.empty()) {
     result.error = "--frames: a script decides how many frames run; leave --frames out with --script";
     return result;
@@ -126,7 +131,7 @@ std::string usageText(const std::string& program) {
   return "usage: " + program +
          " [--headless] [--script FILE] [--data-dir DIR] [--seed N] [--dev] [--quiet]\n"
          "       [--frames N] [--level N] [--fullscreen|--windowed] [--resolution WxH]\n"
-         "       [--stats] [--assets DIR] [--help] [--version]\n"
+         "       [--stats] [--autoplay] [--assets DIR] [--help] [--version]\n"
          "\n"
          "Bin Day: drive the garbage truck through town and empty every bin in time.\n"
          "\n"
@@ -134,8 +139,8 @@ std::string usageText(const std::string& program) {
          "  --script FILE      run an automation script headless (docs/automation.md);\n"
          "                     exit 0 when every check passed, 1 when one failed, 2 on a script error\n"
          "  --data-dir DIR     keep preferences and binday.log in DIR (default\n"
-         "                     $XDG_DATA_HOME/binday or ~/.local/share/binday; with --script a\n"
-         "                     new empty temporary directory, removed at exit)\n"
+         "                     $XDG_DATA_HOME/binday or ~/.local/share/binday; with --script or\n"
+         "                     --autoplay a new empty temporary directory, removed at exit)\n"
          "  --seed N           seed of the random source (default 1)\n"
          "  --dev              developer mode: developer keys such as Delete (wipe all) work\n"
          "  --quiet            no developer log on standard error\n"
@@ -145,6 +150,8 @@ std::string usageText(const std::string& program) {
          "  --stats            with --frames N: play N frames of the level (1, or --level N)\n"
          "                     in the window without vsync, then print first_frame_ms,\n"
          "                     frame_ms_median, frame_ms_p99 and peak_rss_mb\n"
+         "  --autoplay         the bot plays the level (1, or --level N) headless, as fast\n"
+         "                     as it can; exit 0 when it wins, 1 when it loses or is stuck\n"
          "  --fullscreen, --windowed, --resolution WxH\n"
          "                     the window's mode and size\n"
          "  --assets DIR       the assets folder (default: found next to the executable)\n"

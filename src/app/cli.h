@@ -19,6 +19,7 @@ struct CliOptions {
   bool quiet = false;
   std::optional<long> frames;  // without a script: stop after this many
   std::optional<int> level;    // start straight into this level
+  bool autoplay = false;        // the bot plays the level (headless)
   bool stats = false;          // time the frames of a level in the window (needs frames)
   WindowMode windowMode = WindowMode::Default;
   std::optional<std::pair<int, int>> resolution;

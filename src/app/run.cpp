@@ -8,6 +8,7 @@
 #include <ostream>
 #include <thread>
 
+#include "app/autoplay.h"
 #include "app/automation/runner.h"
 #include "app/cli.h"
 #include "app/data_dir.h"
@@ -33,21 +34,27 @@ bool hasDisplay() {
   return false;
 }
 
-int runHeadless(GameApp& app, const CliOptions& o, std::ostream& err) {
+int runHeadless(GameApp& app, const CliOptions& o, std::ostream& out, std::ostream& err) {
   if (!app.launch()) {
     err << "binday: " << app.failure() << "\n";
     return 1;
+  }
+  AutoDriver* bot = nullptr;
+  if (o.autoplay) {
+    bot = AutoDriver::attach(app.engine());
+    bot->report = [&out](const std::string& line) { out << line << std::endl; };
   }
   gStopRequested = 0;
   auto oldInt = std::signal(SIGINT, requestStop);
   auto oldTerm = std::signal(SIGTERM, requestStop);
   // With a frame budget the run goes as fast as it can; otherwise it keeps
   // to the wall clock like the game on a screen would.
-  const bool paced = !o.frames;
+  const bool paced = !o.frames && !bot;
   auto next = std::chrono::steady_clock::now();
   const auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(kHeadlessStep));
   for (long n = 0; !gStopRequested && (!o.frames || n < *o.frames); ++n) {
     if (!app.frame(kHeadlessStep)) break;
+    if (bot && bot->outcome != AutoDriver::Outcome::Playing) break;
     if (paced) {
       next += step;
       std::this_thread::sleep_until(next);
@@ -59,6 +66,7 @@ int runHeadless(GameApp& app, const CliOptions& o, std::ostream& err) {
     err << "binday: " << app.failure() << "\n";
     return 1;
   }
+  if (bot) return bot->outcome == AutoDriver::Outcome::Won ? 0 : 1;
   return 0;
 }
 
@@ -101,7 +109,9 @@ int runBinday(const std::vector<std::string>& args, std::ostream& out, std::ostr
   try {
     if (!o.dataDir.empty()) {
       setup.dataDir = o.dataDir;
-    } else if (!o.script.empty()) {
+    } else if (!o.script.empty() || o.autoplay) {
+      // Scripts and the bot start from a save of their own, with no guide
+      // markers left up by an earlier game.
       tempDir = std::make_unique<TempDir>();
       setup.dataDir = tempDir->path();
     } else {
@@ -130,14 +140,14 @@ int runBinday(const std::vector<std::string>& args, std::ostream& out, std::ostr
   }
 
   GameApp app(setup);
-  if (o.level) {
+  if (o.level || o.autoplay) {
     // The loading screen goes on to the gameplay scene with the chosen level.
-    app.prefs().setInt("levels", *o.level);
+    app.prefs().setInt("levels", o.level.value_or(1));
     app.prefs().setInt("load", 1);
   }
   if (!o.script.empty()) return runScript(app, script, out);
   if (!o.headless) return window(app, o, err);
-  return runHeadless(app, o, err);
+  return runHeadless(app, o, out, err);
 }
 
 }  // namespace bd

@@ -39,10 +39,11 @@ BD_REGISTER(LookAtBehaviour)
 void LookAtBehaviour::start() { prefs().setInt("point2 is disable", 0); }
 
 void LookAtBehaviour::update() {
-  // Level 2's first marker stays up all level long; its second point's marker
-  // comes later in the order below and turns the guide on from there.
-  if (prefs().getInt("level2 is active") == 1) turnToward(Target1);
+  // No goal: the guide holds its last direction.
+  turnToward(currentTarget());
+}
 
+ObjRef LookAtBehaviour::currentTarget() const {
   struct Goal {
     std::string_view marker;
     ObjRef LookAtBehaviour::*target;
@@ -76,12 +77,12 @@ void LookAtBehaviour::update() {
       {"lastpoint", &LookAtBehaviour::Target25},
   };
   for (const Goal& goal : kGoals) {
-    if (prefs().getInt(goal.marker) == 1) {
-      turnToward(this->*goal.target);
-      return;
-    }
+    if (prefs().getInt(goal.marker) == 1) return this->*goal.target;
   }
-  // No goal: the guide holds its last direction.
+  // Level 2's first marker stays up all level long; its second point's marker
+  // comes later in the order above and turns the guide on from there.
+  if (prefs().getInt("level2 is active") == 1) return Target1;
+  return ObjRef();
 }
 
 void LookAtBehaviour::turnToward(const ObjRef& target) {

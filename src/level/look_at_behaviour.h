@@ -14,6 +14,10 @@ class LookAtBehaviour : public Component {
   void start() override;
   void update() override;
 
+  // The place the guide points at now: the first guide marker set in the
+  // progress store wins, level 2's first point when none is; empty without a goal.
+  ObjRef currentTarget() const;
+
   // The places the guide can point at (their objects' positions).
   ObjRef Target1, Target2, Target3, Target4, Target5, Target6, Target7, Target8, Target9,
       Target10, Target11, Target12, Target13, Target14, Target15, Target16, Target17, Target18,

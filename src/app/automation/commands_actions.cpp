@@ -2,6 +2,7 @@
 // collider would do to the scene, done between frames.
 #include <climits>
 
+#include "app/autoplay.h"
 #include "app/automation/context.h"
 #include "app/game_app.h"
 #include "platform/component.h"
@@ -182,9 +183,27 @@ void set(ScriptContext& ctx, const std::vector<Word>& a) {
   f.set(*t.owner, v);
 }
 
+// The bot drives from the next frame on; off hands the truck back to the player's controls.
+void autoplay(ScriptContext& ctx, const std::vector<Word>& a) {
+  if (a[0].quoted || (a[0].text != "on" && a[0].text != "off")) ctx.error("autoplay on|off, not '" + a[0].text + "'");
+  const bool on = a[0].text == "on";
+  AutoDriver* bot = ctx.engine().findFirst<AutoDriver>();
+  if (!bot && on) {
+    bot = AutoDriver::attach(ctx.engine());
+    std::ostream* out = &ctx.out;
+    bot->report = [out](const std::string& line) { *out << line << "\n"; };
+  }
+  if (!bot) return;
+  bot->driving = on;
+  if (!on) {
+    if (auto* truck = ctx.engine().findFirst<VehicleController>()) truck->autopilot = false;
+  }
+}
+
 }  // namespace
 
 void addActionCommands(CommandTable& t) {
+  t["autoplay"] = {"autoplay on|off", 1, 1, When::AfterLaunch, autoplay};
   t["call"] = {"call SEL.OPERATION [ARG]", 1, 2, When::AfterLaunch, call};
   t["click"] = {"click SEL.FIELD", 1, 1, When::AfterLaunch, click};
   t["press"] = {"press SEL.FIELD", 1, 1, When::AfterLaunch,
