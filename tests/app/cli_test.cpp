@@ -71,7 +71,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "--frames: a script decides how many frames run; leave --frames out with --script"},
         std::pair{std::vector<std::string>{"--stats"}, kStatsNeedsWindowFrames},
         std::pair{std::vector<std::string>{"--stats", "--frames", "5", "--headless"}, kStatsNeedsWindowFrames},
-        std::pair{std::vector<std::string>{"--stats=1", "--frames", "5"}, "--stats takes no value"}));
+        std::pair{std::vector<std::string>{"--stats=1", "--frames", "5"}, "--stats takes no value"},
+        std::pair{std::vector<std::string>{"--autoplay", "--script", "a.bds"},
+                  "--autoplay: the bot plays on its own; leave out --script (a script turns it on with 'autoplay on')"}));
+
+TEST(CommandLine, TheBotPlaysHeadless) {
+  CliParse p = parse({"--autoplay", "--level", "4"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_TRUE(p.options.autoplay);
+  EXPECT_TRUE(p.options.headless);
+  EXPECT_EQ(p.options.level, 4);
+  EXPECT_FALSE(parse({"--headless"}).options.autoplay);
+}
 
 TEST(CommandLine, StatsTimeTheFramesOfALevel) {
   CliParse p = parse({"--frames", "600", "--stats", "--level", "3"});
@@ -86,7 +97,8 @@ TEST(CommandLine, UsageNamesEveryFlag) {
   std::string usage = usageText("build/binday");
   EXPECT_EQ(usage.rfind("usage: build/binday ", 0), 0u);
   for (const char* flag : {"--headless", "--script", "--data-dir", "--seed", "--dev", "--quiet", "--frames", "--level",
-                           "--fullscreen", "--windowed", "--resolution", "--assets", "--help", "--version", "--stats"}) {
+                           "--fullscreen", "--windowed", "--resolution", "--assets", "--help", "--version", "--stats",
+                           "--autoplay"}) {
     EXPECT_THAT(usage, HasSubstr(flag));
   }
 }
