@@ -13,6 +13,8 @@
 #include "platform/resources.h"
 #include "platform/time.h"
 #include "platform/widgets.h"
+#include "traffic/patrol_walker.h"
+#include "traffic/pedestrian.h"
 
 namespace bd {
 
@@ -22,7 +24,7 @@ constexpr const char* kRoads = "tables/roads.json";
 // Lanes keep right: the truck drives this far right of a road's centre line.
 constexpr float kLaneOffset = 2.0f;
 constexpr float kWheelbase = 4.5f;
-// Traffic closer than this ahead, inside the truck's width and a margin, is braked for.
+// Traffic and people closer than this ahead, inside the truck's width and a margin, is braked for.
 constexpr float kTrafficRange = 12.0f;
 constexpr float kTrafficHalfWidth = 2.2f;
 // Game seconds behind a car that does not move on before passing it, and the pass.
@@ -265,6 +267,9 @@ void AutoDriver::drive(LevelManager& level, VehicleController& truck) {
     for (Object* o : engine().allObjects()) {
       if (o->compareTag("Traffic")) traffic_.emplace_back(o);
     }
+    // People crossing or walking the road are braked for like cars.
+    for (auto* walker : engine().findAll<waypointstraffic>()) traffic_.emplace_back(&walker->object());
+    for (auto* walker : engine().findAll<WayPoint>()) traffic_.emplace_back(&walker->object());
   }
 
   const float speed = truck.speed();
