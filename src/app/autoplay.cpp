@@ -153,14 +153,17 @@ bool AutoDriver::handlePanels(LevelManager& level) {
     return true;
   }
   // Level 1's pages, each closed by its own button's operation.
-  void (LevelManager::*const pageDone[])() = {&LevelManager::showTeach2, &LevelManager::showTeach2,
-                                              &LevelManager::showTeach3, &LevelManager::overTeach,
-                                              &LevelManager::overJieShao};
-  for (size_t i = 0; i < level.teach.size() && i < std::size(pageDone); ++i) {
-    if (isActive(level.teach[i])) {
-      if (readFirst()) (level.*pageDone[i])();
-      return true;
+  for (size_t i = 0; i < level.teach.size() && i < 5; ++i) {
+    if (!isActive(level.teach[i])) continue;
+    if (!readFirst()) return true;
+    switch (i) {
+      case 0:
+      case 1: level.showTeach2(); break;
+      case 2: level.showTeach3(); break;
+      case 3: level.overTeach(); break;
+      default: level.overJieShao(); break;
     }
+    return true;
   }
 
   VehicleController* truck = level.controls.get();
