@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <iterator>
 #include <ostream>
 
 #include <sys/resource.h>
 
+#include "app/autoplay.h"
 #include "app/game_app.h"
 #include "platform/engine.h"
-#include "platform/class_info.h"
 #include "platform/prefs.h"
 #include "platform/window/window_backend.h"
 
@@ -25,23 +24,6 @@ constexpr double kFirstFrameStep = 1.0 / 60.0;
 
 // As near to the start of the process as the program's own code gets.
 const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
-
-// The level freezes on its steering-mode panel until the player picks a mode,
-// and level 1 then on each page of its lesson: a timed run presses through
-// them as a player would, one press a frame. Returns the presses made so far.
-size_t pressThroughPanels(Engine& engine, size_t pressed) {
-  static const char* const kPresses[] = {"steering", "showTeach2", "showTeach3", "overTeach"};
-  if (pressed >= std::size(kPresses)) return pressed;
-  if (engine.scenes().activeName() != "gameplay" || engine.time().timeScale() != 0.0f) return pressed;
-  const ClassInfo* manager = ClassRegistry::instance().find("LevelManager");
-  const OpInfo* op = manager ? manager->op(kPresses[pressed]) : nullptr;
-  if (!op) return pressed;
-  for (Component* c : engine.componentsOf(*manager)) {
-    op->call(*c, Value());
-    return pressed + 1;
-  }
-  return pressed;
-}
 
 class Control : public WindowControl {
  public:
@@ -114,8 +96,9 @@ int runWindowed(GameApp& app, const WindowRunOptions& options, std::ostream& err
     app.prefs().setInt("levels", *options.playLevel);
     app.prefs().setInt("load", 0);
     engine.scenes().load("gameplay");
+    // A timed run is played by the bot, as a player would drive it.
+    AutoDriver::attach(engine)->report = [](const std::string&) {};
   }
-  size_t panelPresses = 0;
   engine.onRender = [&backend](Engine& e) { backend->render(e); };
   engine.setScreenCapture(&backend->screenCapture());
   Control control(*backend);
@@ -135,7 +118,6 @@ int runWindowed(GameApp& app, const WindowRunOptions& options, std::ostream& err
     last = start;
     const bool running = app.frame(dt);
     backend->updateSound(engine);
-    if (options.playLevel) panelPresses = pressThroughPanels(engine, panelPresses);
     if (options.afterFrame) options.afterFrame(n, control);
     if (std::string shot = backend->present(); !shot.empty()) err << "binday: screenshot saved to " << shot << "\n";
     if (std::string w = backend->takeWarning(); !w.empty()) err << "binday: " << w << "\n";
