@@ -103,11 +103,11 @@ class BasicPhysics : public PhysicsWorld {
     for (const auto& key : now) {
       if (touching_.count(key)) continue;
       auto [a, b] = refs[key];
-      notify(a, b, true);
+      reportContact(a, b, true);
     }
     for (const auto& [key, pair] : touchingRefs_) {
       if (now.count(key)) continue;
-      notify(pair.first, pair.second, false);
+      reportContact(pair.first, pair.second, false);
     }
     touching_ = std::move(now);
     touchingRefs_ = std::move(refs);
@@ -123,19 +123,6 @@ class BasicPhysics : public PhysicsWorld {
   }
 
  private:
-  static void notify(const ObjRef& a, const ObjRef& b, bool enter) {
-    if (!a || !b) return;
-    for (const auto& c : a->components()) {
-      if (!c->isActiveAndEnabled()) continue;
-      enter ? c->onTriggerEnter(*b) : c->onTriggerExit(*b);
-    }
-    if (!a || !b) return;
-    for (const auto& c : b->components()) {
-      if (!c->isActiveAndEnabled()) continue;
-      enter ? c->onTriggerEnter(*a) : c->onTriggerExit(*a);
-    }
-  }
-
   std::set<std::pair<ObjectControl*, ObjectControl*>> touching_;
   std::map<std::pair<ObjectControl*, ObjectControl*>, std::pair<ObjRef, ObjRef>> touchingRefs_;
 };
@@ -143,5 +130,18 @@ class BasicPhysics : public PhysicsWorld {
 }  // namespace
 
 std::unique_ptr<PhysicsWorld> makeBasicPhysics() { return std::make_unique<BasicPhysics>(); }
+
+void reportContact(const ObjRef& a, const ObjRef& b, bool enter) {
+  if (!a || !b) return;
+  for (const auto& c : a->components()) {
+    if (!c->isActiveAndEnabled()) continue;
+    enter ? c->onTriggerEnter(*b) : c->onTriggerExit(*b);
+  }
+  if (!a || !b) return;
+  for (const auto& c : b->components()) {
+    if (!c->isActiveAndEnabled()) continue;
+    enter ? c->onTriggerEnter(*a) : c->onTriggerExit(*a);
+  }
+}
 
 }  // namespace bd

@@ -62,4 +62,9 @@ class PhysicsWorld {
 
 std::unique_ptr<PhysicsWorld> makeBasicPhysics();
 
+// Tells the enabled components of both objects that a contact began (or
+// ended): what every backend reports for a trigger. Either object may go
+// while the first is told; the second then hears nothing.
+void reportContact(const ObjRef& a, const ObjRef& b, bool enter);
+
 }  // namespace bd

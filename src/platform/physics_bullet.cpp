@@ -246,19 +246,6 @@ class WheelRaycaster : public btVehicleRaycaster {
   int owner_;
 };
 
-void notify(const ObjRef& a, const ObjRef& b, bool enter) {
-  if (!a || !b) return;
-  for (const auto& c : a->components()) {
-    if (!c->isActiveAndEnabled()) continue;
-    enter ? c->onTriggerEnter(*b) : c->onTriggerExit(*b);
-  }
-  if (!a || !b) return;
-  for (const auto& c : b->components()) {
-    if (!c->isActiveAndEnabled()) continue;
-    enter ? c->onTriggerEnter(*a) : c->onTriggerExit(*a);
-  }
-}
-
 }  // namespace
 
 struct BulletPhysics::Impl {
@@ -562,10 +549,10 @@ void BulletPhysics::Impl::reportTriggers() {
     now.try_emplace(PairKey{a->objectId, b->objectId}, ObjRef(a->object), ObjRef(b->object));
   }
   for (const auto& [key, pair] : now) {
-    if (!touching.count(key)) notify(pair.first, pair.second, true);
+    if (!touching.count(key)) reportContact(pair.first, pair.second, true);
   }
   for (const auto& [key, pair] : touching) {
-    if (!now.count(key)) notify(pair.first, pair.second, false);
+    if (!now.count(key)) reportContact(pair.first, pair.second, false);
   }
   touching = std::move(now);
 }
