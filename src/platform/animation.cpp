@@ -1,8 +1,25 @@
 #include "platform/animation.h"
 
+#include "platform/animation_clips.h"
+#include "platform/log.h"
 #include "platform/time.h"
 
 namespace bd {
+
+namespace {
+
+// A clip whose tracks name objects that are not there is a scene or clip
+// fault worth one line, not a stop: the rest of the clip still plays.
+void applyClip(const AnimationClip& clip, Object& root, float t, bool& warned, DevLog& log) {
+  const int missing = clip.apply(root, t);
+  if (missing > 0 && !warned) {
+    warned = true;
+    log.write("clip '" + clip.name + "' on '" + root.name() + "': " + std::to_string(missing) +
+              " of its tracks name no object");
+  }
+}
+
+}  // namespace
 
 void Animation::describe(ClassBuilder<Animation>& c) {
   c.field("clips", &Animation::clips);
@@ -14,8 +31,14 @@ void Animation::describe(ClassBuilder<Animation>& c) {
 }
 BD_REGISTER(Animation)
 
+// Reading the clips here makes a bad clip file stop the scene's load, where
+// scene faults are reported, rather than some frame later.
+void Animation::awake() { clipLibrary(engine()); }
+
 void Animation::update() {
-  if (!current.empty()) clipTime += time().deltaTime() * speed;
+  if (current.empty()) return;
+  clipTime += time().deltaTime() * speed;
+  pose();
 }
 
 void Animation::play(const std::string& clip) {
@@ -23,11 +46,23 @@ void Animation::play(const std::string& clip) {
   current = clip;
   clipTime = 0.0f;
   ++playCount;
+  keyed_ = clipLibrary(engine()).find(current);
+  settled_ = false;
+  pose();
+}
+
+void Animation::pose() {
+  if (!keyed_ || settled_) return;
+  applyClip(*keyed_, object(), keyed_->clipTimeAt(clipTime), warned_, log());
+  settled_ = !keyed_->loop && clipTime >= keyed_->length;
 }
 
 float Animation::clipLength(const std::string& clip) const {
   for (size_t i = 0; i < clips.size(); ++i) {
-    if (clips[i] == clip) return i < lengths.size() ? lengths[i] : 1.0f;
+    if (clips[i] != clip) continue;
+    if (i < lengths.size()) return lengths[i];
+    const AnimationClip* keyed = clipLibrary(engine()).find(clip);
+    return keyed ? keyed->length : 1.0f;
   }
   return 0.0f;
 }
@@ -44,5 +79,21 @@ void Animator::describe(ClassBuilder<Animator>& c) {
   c.field("playTime", &Animator::playTime);
 }
 BD_REGISTER(Animator)
+
+void Animator::awake() { clipLibrary(engine()); }
+
+void Animator::update() {
+  playTime += time().deltaTime();
+  if (settled_) return;
+  const AnimationClip* keyed = clipLibrary(engine()).find(clip);
+  if (!keyed) return;
+  applyClip(*keyed, object(), keyed->clipTimeAt(playTime), warned_, log());
+  settled_ = !keyed->loop && playTime >= keyed->length;
+}
+
+void Animator::onDisable() {
+  playTime = 0.0f;
+  settled_ = false;
+}
 
 }  // namespace bd

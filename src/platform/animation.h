@@ -1,6 +1,8 @@
 #pragma once
 // Animation as the game drives it: named clips played on an object's
-// animation component, and animators that are enabled or disabled.
+// animation component, and animators that are enabled or disabled. A clip
+// named in assets/tables/clips.json also poses the object's children while
+// it plays (animation_clips.h); any other clip is only timed.
 #include <string>
 #include <vector>
 
@@ -9,16 +11,21 @@
 
 namespace bd {
 
-// Plays named clips. The renderer poses the object from the clip and its time.
+struct AnimationClip;
+
+// Plays named clips. The scene gives each clip's length, which is what the
+// game waits on; the clip's keys only move the visuals.
 class Animation : public Component {
   BD_COMPONENT(Animation)
  public:
   static void describe(ClassBuilder<Animation>& c);
+  void awake() override;
   void update() override;
 
   // Starts clip from its beginning; a clip already playing goes on.
   void play(const std::string& clip);
   bool isPlaying() const { return !current.empty() && clipTime < clipLength(current); }
+  // The scene's length for clip; without one, the keyed clip's, else 1 s.
   float clipLength(const std::string& clip) const;
   bool hasClip(const std::string& clip) const;
 
@@ -28,16 +35,29 @@ class Animation : public Component {
   std::string current;
   float clipTime = 0.0f;
   int playCount = 0;
+
+ private:
+  void pose();
+  const AnimationClip* keyed_ = nullptr;  // current's keys, if it has any
+  bool settled_ = false;                  // the last pose of a finished clip is down
+  bool warned_ = false;
 };
 
-// A state machine that animates while it is enabled; the game only switches it.
+// A state machine that animates while it is enabled; the game only switches
+// it. Switched back on, it starts its clip again.
 class Animator : public Component {
   BD_COMPONENT(Animator)
  public:
   static void describe(ClassBuilder<Animator>& c);
-  void update() override { playTime += time().deltaTime(); }
-  std::string clip;  // what the renderer plays while enabled
+  void awake() override;
+  void update() override;
+  void onDisable() override;
+  std::string clip;  // what it plays while enabled
   float playTime = 0.0f;
+
+ private:
+  bool settled_ = false;
+  bool warned_ = false;
 };
 
 }  // namespace bd
