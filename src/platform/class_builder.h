@@ -93,6 +93,8 @@ CallbackMask callbackMaskOf() {
   m.update = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
   m.lateUpdate = !std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>;
   m.fixedUpdate = !std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>;
+  m.triggers = !std::is_same_v<decltype(&T::onTriggerEnter), void (Component::*)(Object&)> ||
+               !std::is_same_v<decltype(&T::onTriggerExit), void (Component::*)(Object&)>;
   return m;
 }
 

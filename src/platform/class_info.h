@@ -65,6 +65,7 @@ struct CallbackMask {
   bool update = false;
   bool lateUpdate = false;
   bool fixedUpdate = false;
+  bool triggers = false;  // onTriggerEnter or onTriggerExit
 };
 
 struct ClassInfo {

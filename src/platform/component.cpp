@@ -10,6 +10,7 @@ namespace bd {
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  engine().structureTouched(*this);
   if (enabled) {
     engine().onComponentEnabled(*this);
   } else if (awoken_ && object_->activeInHierarchy()) {

@@ -160,7 +160,31 @@ const std::vector<Component*>& Engine::componentsOf(const ClassInfo& info) const
   return it == byClass_.end() ? none : it->second;
 }
 
+void Engine::watchStructureOf(const ClassInfo& info) {
+  if (!watched(info)) watchedClasses_.push_back(&info);
+  ++structureVersion_;
+}
+
+void Engine::structureTouched(const Object& o) {
+  for (const auto& c : o.components()) {
+    if (watched(c->classInfo())) {
+      ++structureVersion_;
+      return;
+    }
+  }
+}
+
+void Engine::subtreeTouched(const Object& o) {
+  const unsigned long before = structureVersion_;
+  structureTouched(o);
+  for (const Object* child : o.children()) {
+    if (structureVersion_ != before) return;
+    subtreeTouched(*child);
+  }
+}
+
 void Engine::registerCallbacks(Component& c) {
+  structureTouched(c);
   byClass_[c.info_].push_back(&c);
   const CallbackMask& m = c.info_->callbacks;
   if (m.update) updateList_.push_back(&c);
@@ -317,6 +341,7 @@ void Engine::endFrame() {
 }
 
 void Engine::destroyNow(Object* o) {
+  structureTouched(*o);
   for (auto& c : o->components()) {
     if (c->awoken_ && c->isActiveAndEnabled()) c->onDisable();
   }

@@ -77,6 +77,17 @@ class Engine {
   T* findFirst() const;
   // Every awoken component of exactly this class, in creation order (fast; no casts).
   const std::vector<Component*>& componentsOf(const ClassInfo& info) const;
+  // Grows whenever a component of a watched class appears or goes, is
+  // switched on or off (itself or through its object), or its object gets a
+  // new parent: the physics watches its own classes and rebuilds its picture
+  // of the scene only then, not when the interface flips its widgets.
+  void watchStructureOf(const ClassInfo& info);
+  unsigned long structureVersion() const { return structureVersion_; }
+  void structureTouched(const Component& c) {
+    if (watched(c.classInfo())) ++structureVersion_;
+  }
+  void structureTouched(const Object& o);  // any of its components
+  void subtreeTouched(const Object& o);    // any component of it and all below
 
   // Adds the objects of scene JSON to the current scene (tests, tools). Throws SceneError.
   void buildFromText(const std::string& json, const std::string& file);
@@ -179,6 +190,14 @@ class Engine {
   bool launched_ = false;
   bool quitRequested_ = false;
   bool devMode_ = false;
+  unsigned long structureVersion_ = 0;
+  std::vector<const ClassInfo*> watchedClasses_;
+  bool watched(const ClassInfo& info) const {
+    for (const ClassInfo* w : watchedClasses_) {
+      if (w == &info) return true;
+    }
+    return false;
+  }
   ScreenCapture* screenCapture_ = nullptr;
   std::map<std::string, std::map<std::string, Value>> overrides_;
   std::vector<std::function<void()>> shutdownHooks_;

@@ -36,6 +36,7 @@ void Object::refreshActiveInHierarchy(bool parentActive) {
   bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  engine_.structureTouched(*this);
   if (now) {
     engine_.onObjectActivated(*this);
   } else {
@@ -54,6 +55,8 @@ void Object::setParent(Object* parent) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  transform_.moved();
+  engine_.subtreeTouched(*this);
   refreshActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
 }
 

@@ -52,8 +52,10 @@ struct Entry {
   Object* object = nullptr;
   int objectId = 0;
   int ownerId = 0;  // the object whose motion it shares: itself or an ancestor with a body
+  const Object* owner = nullptr;  // that object when it has a body; valid while the scene's structure stands
   bool collider = false;  // made from a Collider (not a character or a terrain)
-  bool movedByGame = false;  // a static collider that moved: from then on it follows its transform
+  bool movedByGame = false;
+  bool listens = false;  // its object has a component that hears trigger contacts  // a static collider that moved: from then on it follows its transform
   ShapeKey key;
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCompoundShape> compound;
@@ -63,6 +65,7 @@ struct Entry {
   glm::vec3 lastPosition{0.0f};
   glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 lastVelocity{0.0f};
+  unsigned lastVersion = 0;  // of the transform, when last followed
   long seen = 0;
 
   Kind kind() const { return key.kind; }
@@ -83,8 +86,9 @@ T* ownComponent(const Object& o) {
 }
 
 // Pairs that need no narrow phase: two objects that move as one, two solid
-// objects of which neither reacts (static and kinematic ones), and a trigger
-// on the ground (every car's sensor touches it; nothing listens).
+// objects of which neither reacts (static and kinematic ones), a trigger on
+// the ground (every car's sensor touches it), and a trigger contact that no
+// component of either object would hear (a car's cabin in a waypoint).
 class GameDispatcher : public btCollisionDispatcher {
  public:
   using btCollisionDispatcher::btCollisionDispatcher;
@@ -97,6 +101,7 @@ class GameDispatcher : public btCollisionDispatcher {
     if (ea && eb) {
       if (ea->ownerId == eb->ownerId) return false;
       if (trigger && (ea->terrain() || eb->terrain())) return false;
+      if (trigger && !ea->listens && !eb->listens) return false;
     }
     return btCollisionDispatcher::needsCollision(a, b);
   }
@@ -263,7 +268,9 @@ struct BulletPhysics::Impl {
 
   // Brings the world's objects in line with the active components.
   void sync(Engine& engine);
-  void visit(Component& source, ShapeKey key, int ownerId);
+  void visit(Component& source, ShapeKey key, const Object* owner, int ownerId);
+  bool unchangedSince(const Engine& engine) const;
+  ShapeKey keyFor(const Component& c, const Object* owner) const;
   Entry* add(Component& source, const ShapeKey& key, int ownerId);
   void remove(Entry* e);
   void build(Entry& e);
@@ -284,6 +291,8 @@ struct BulletPhysics::Impl {
   std::map<PairKey, Pair> touching;
   long generation = 0;
   bool synced = false;
+  unsigned long syncedVersion = 0;
+  bool resync = false;  // a static collider began to move: it becomes a moving one
 };
 
 namespace {
@@ -294,10 +303,11 @@ ShapeKey colliderKey(const Collider& c, Kind kind) {
   k.trigger = c.isTrigger;
   k.center = c.center;
   glm::vec3 s = glm::abs(c.object().transform().lossyScale());
-  if (c.shape == "sphere") {
+  // Lengths first: most colliders are boxes, and this runs for every body every step.
+  if (c.shape.size() == 6 && c.shape == "sphere") {
     k.type = ShapeType::Sphere;
     k.extent = glm::vec3(0.5f * c.size.x * std::max({s.x, s.y, s.z}), 0.0f, 0.0f);
-  } else if (c.shape == "capsule") {
+  } else if (c.shape.size() == 7 && c.shape == "capsule") {
     k.type = ShapeType::Capsule;
     k.extent = glm::vec3(0.5f * c.size.x * std::max(s.x, s.z), c.size.y * s.y, 0.0f);
   } else {
@@ -318,13 +328,11 @@ const Object* bodyOwner(const Object& o) {
 
 }  // namespace
 
-void BulletPhysics::Impl::sync(Engine& engine) {
-  ++generation;
-  dynamicObjects.clear();
-  for (Component* c : engine.componentsOf(Collider::staticClass())) {
-    if (!c->isActiveAndEnabled()) continue;
-    const Object& o = c->object();
-    const Object* owner = bodyOwner(o);
+// What the scene asks of a collider's, character's or terrain's body now.
+ShapeKey BulletPhysics::Impl::keyFor(const Component& c, const Object* owner) const {
+  const Object& o = c.object();
+  const ClassInfo& cls = c.classInfo();
+  if (&cls == &Collider::staticClass()) {
     Kind kind = Kind::Static;
     if (owner == &o) {
       const Rigidbody* rb = ownComponent<Rigidbody>(o);
@@ -332,38 +340,69 @@ void BulletPhysics::Impl::sync(Engine& engine) {
     } else if (owner) {
       kind = Kind::Follower;
     }
-    visit(*c, colliderKey(*static_cast<Collider*>(c), kind), (owner ? owner : &o)->instanceId());
-    if (kind == Kind::Dynamic) dynamicObjects.insert(&o);
+    return colliderKey(static_cast<const Collider&>(c), kind);
   }
-  for (Component* c : engine.componentsOf(CharacterController::staticClass())) {
-    if (!c->isActiveAndEnabled()) continue;
-    auto* cc = static_cast<CharacterController*>(c);
-    glm::vec3 s = glm::abs(c->object().transform().lossyScale());
-    ShapeKey k;
+  ShapeKey k;
+  if (&cls == &CharacterController::staticClass()) {
+    const auto& cc = static_cast<const CharacterController&>(c);
+    glm::vec3 s = glm::abs(o.transform().lossyScale());
     k.type = ShapeType::Character;
     k.kind = Kind::Follower;
-    k.extent = glm::vec3(cc->radius * std::max(s.x, s.z), cc->height * s.y, 0.0f);
-    const Object* owner = bodyOwner(c->object());
-    visit(*c, k, (owner ? owner : &c->object())->instanceId());
-  }
-  for (Component* c : engine.componentsOf(Terrain::staticClass())) {
-    if (!c->isActiveAndEnabled()) continue;
-    auto* t = static_cast<Terrain*>(c);
-    ShapeKey k;
+    k.extent = glm::vec3(cc.radius * std::max(s.x, s.z), cc.height * s.y, 0.0f);
+  } else {
+    const auto& t = static_cast<const Terrain&>(c);
     k.type = ShapeType::Terrain;
-    k.extent = glm::vec3(t->size, 0.0f);
-    k.center = glm::vec3(t->baseHeight, t->slope);
-    visit(*c, k, c->object().instanceId());
+    k.extent = glm::vec3(t.size, 0.0f);
+    k.center = glm::vec3(t.baseHeight, t.slope);
   }
+  return k;
+}
+
+// Nothing came, went or was switched since the last step, and no body's
+// fields or scale changed: the picture of the scene stands.
+bool BulletPhysics::Impl::unchangedSince(const Engine& engine) const {
+  if (!synced || resync || engine.structureVersion() != syncedVersion) return false;
+  for (const Entry* e : order) {
+    ShapeKey k = keyFor(*e->source, e->owner);
+    if (e->movedByGame && k.kind == Kind::Static) k.kind = Kind::Follower;
+    if (!(k == e->key)) return false;
+  }
+  return true;
+}
+
+void BulletPhysics::Impl::sync(Engine& engine) {
+  if (!synced) {
+    for (const ClassInfo* cls : {&Collider::staticClass(), &Rigidbody::staticClass(),
+                                 &CharacterController::staticClass(), &Terrain::staticClass()}) {
+      engine.watchStructureOf(*cls);
+    }
+  }
+  if (unchangedSince(engine)) return;
+  ++generation;
+  dynamicObjects.clear();
+  auto visitAll = [&](const ClassInfo& cls) {
+    for (Component* c : engine.componentsOf(cls)) {
+      if (!c->isActiveAndEnabled()) continue;
+      const Object* owner = &cls == &Terrain::staticClass() ? nullptr : bodyOwner(c->object());
+      ShapeKey key = keyFor(*c, owner);
+      visit(*c, key, owner, (owner ? owner : &c->object())->instanceId());
+      if (key.kind == Kind::Dynamic) dynamicObjects.insert(&c->object());
+    }
+  };
+  visitAll(Collider::staticClass());
+  visitAll(CharacterController::staticClass());
+  visitAll(Terrain::staticClass());
   std::vector<Entry*> gone;
   for (Entry* e : order) {
     if (e->seen != generation) gone.push_back(e);
   }
   for (Entry* e : gone) remove(e);
   synced = true;
+  resync = false;
+  syncedVersion = engine.structureVersion();
 }
 
-void BulletPhysics::Impl::visit(Component& source, ShapeKey key, int ownerId) {
+void BulletPhysics::Impl::visit(Component& source, ShapeKey key, const Object* owner, int ownerId) {
   auto it = entries.find(&source);
   Entry* e = it == entries.end() ? nullptr : it->second.get();
   if (e && e->control != source.object().control()) {
@@ -382,6 +421,9 @@ void BulletPhysics::Impl::visit(Component& source, ShapeKey key, int ownerId) {
     e = add(source, key, ownerId);
     e->movedByGame = moved;
   }
+  e->owner = owner;
+  e->listens = std::any_of(source.object().components().begin(), source.object().components().end(),
+                           [](const auto& c) { return c->classInfo().callbacks.triggers; });
   e->seen = generation;
 }
 
@@ -469,6 +511,7 @@ void BulletPhysics::Impl::build(Entry& e) {
   if (k.kind != Kind::Static) e.body->setActivationState(DISABLE_DEACTIVATION);
   e.body->setUserPointer(&e);
 
+  e.lastVersion = e.object->transform().worldVersion();
   e.lastPosition = e.object->transform().position();
   e.lastRotation = k.type == ShapeType::Terrain ? glm::quat(1, 0, 0, 0) : e.object->transform().rotation();
   btTransform start = pose(e.lastPosition + e.offset, e.lastRotation);
@@ -495,8 +538,6 @@ void BulletPhysics::Impl::moveDrivenBodies(Engine& engine, float dt) {
 void BulletPhysics::Impl::followTransforms() {
   for (Entry* e : order) {
     const Transform& t = e->object->transform();
-    glm::vec3 p = t.position();
-    glm::quat r = e->key.type == ShapeType::Terrain ? glm::quat(1, 0, 0, 0) : t.rotation();
     if (e->kind() == Kind::Dynamic) {
       auto* rb = ownComponent<Rigidbody>(*e->object);
       if (rb->velocity != e->lastVelocity) {
@@ -504,6 +545,11 @@ void BulletPhysics::Impl::followTransforms() {
         e->lastVelocity = rb->velocity;
       }
     }
+    const unsigned version = t.worldVersion();
+    if (version == e->lastVersion) continue;  // most of the town never moves
+    e->lastVersion = version;
+    glm::vec3 p = t.position();
+    glm::quat r = e->key.type == ShapeType::Terrain ? glm::quat(1, 0, 0, 0) : t.rotation();
     if (p == e->lastPosition && r == e->lastRotation) continue;
     btTransform moved = pose(p + e->offset, r);
     e->body->setWorldTransform(moved);
@@ -512,7 +558,10 @@ void BulletPhysics::Impl::followTransforms() {
     if (e->kind() != Kind::Follower && e->kind() != Kind::Driven) e->body->setInterpolationWorldTransform(moved);
     if (e->kind() == Kind::Static) {
       world.updateSingleAabb(e->body.get());
-      if (e->collider) e->movedByGame = true;
+      if (e->collider && !e->movedByGame) {
+        e->movedByGame = true;
+        resync = true;
+      }
     }
     e->lastPosition = p;
     e->lastRotation = r;

@@ -7,6 +7,37 @@
 
 namespace bd {
 
+void Transform::moved() {
+  if (stale_) return;  // its descendants are already stale
+  stale_ = true;
+  for (Object* child : owner_.children()) child->transform().moved();
+}
+
+void Transform::refresh() const {
+  // Translation times rotation times scale, written out.
+  const glm::mat3 r = glm::mat3_cast(localRotation_);
+  glm::mat4 local(glm::vec4(r[0] * localScale_.x, 0.0f), glm::vec4(r[1] * localScale_.y, 0.0f),
+                  glm::vec4(r[2] * localScale_.z, 0.0f), glm::vec4(localPosition_, 1.0f));
+  const Object* p = owner_.parent();
+  if (p) {
+    const Transform& parent = p->transform();
+    world_ = parent.localToWorld() * local;
+    worldRotation_ = parent.rotation() * localRotation_;
+    worldScale_ = parent.lossyScale() * localScale_;
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  stale_ = false;
+  ++version_;
+}
+
+const glm::mat4& Transform::localToWorld() const {
+  if (stale_) refresh();
+  return world_;
+}
+
 glm::vec3 Transform::position() const {
   const Object* p = owner_.parent();
   if (!p) return localPosition_;
@@ -14,30 +45,23 @@ glm::vec3 Transform::position() const {
 }
 
 glm::quat Transform::rotation() const {
-  const Object* p = owner_.parent();
-  return p ? p->transform().rotation() * localRotation_ : localRotation_;
+  if (stale_) refresh();
+  return worldRotation_;
 }
 
 glm::vec3 Transform::lossyScale() const {
-  const Object* p = owner_.parent();
-  return p ? p->transform().lossyScale() * localScale_ : localScale_;
+  if (stale_) refresh();
+  return worldScale_;
 }
 
 void Transform::setPosition(glm::vec3 world) {
   const Object* p = owner_.parent();
-  localPosition_ = p ? glm::vec3(p->transform().worldToLocal() * glm::vec4(world, 1.0f)) : world;
+  setLocalPosition(p ? glm::vec3(p->transform().worldToLocal() * glm::vec4(world, 1.0f)) : world);
 }
 
 void Transform::setRotation(glm::quat world) {
   const Object* p = owner_.parent();
-  localRotation_ = glm::normalize(p ? glm::inverse(p->transform().rotation()) * world : world);
-}
-
-glm::mat4 Transform::localToWorld() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(glm::mat4(1.0f), localScale_);
-  const Object* p = owner_.parent();
-  return p ? p->transform().localToWorld() * local : local;
+  setLocalRotation(p ? glm::inverse(p->transform().rotation()) * world : world);
 }
 
 void Transform::rotateLocal(glm::vec3 degrees) { setLocalRotation(localRotation_ * eulerDegrees(degrees)); }

@@ -18,9 +18,18 @@ class Transform {
   glm::vec3 localPosition() const { return localPosition_; }
   glm::quat localRotation() const { return localRotation_; }
   glm::vec3 localScale() const { return localScale_; }
-  void setLocalPosition(glm::vec3 p) { localPosition_ = p; }
-  void setLocalRotation(glm::quat r) { localRotation_ = glm::normalize(r); }
-  void setLocalScale(glm::vec3 s) { localScale_ = s; }
+  void setLocalPosition(glm::vec3 p) {
+    localPosition_ = p;
+    moved();
+  }
+  void setLocalRotation(glm::quat r) {
+    localRotation_ = glm::normalize(r);
+    moved();
+  }
+  void setLocalScale(glm::vec3 s) {
+    localScale_ = s;
+    moved();
+  }
 
   // World-space values, through the parent chain.
   glm::vec3 position() const;
@@ -33,8 +42,17 @@ class Transform {
   glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
   glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
 
-  glm::mat4 localToWorld() const;
+  const glm::mat4& localToWorld() const;
   glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+
+  // Marks this pose and every descendant's as changed; the object calls it
+  // when it gets a new parent.
+  void moved();
+  // Changes whenever the world pose may have changed since it was last read.
+  unsigned worldVersion() const {
+    if (stale_) refresh();
+    return version_;
+  }
 
   // Turns about the object's own axes by Euler angles in degrees.
   void rotateLocal(glm::vec3 degrees);
@@ -46,6 +64,17 @@ class Transform {
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+
+  // World values are worked out on first use after a change and kept: the
+  // physics and the renderer read every pose each step, and most don't move.
+  // A changed pose marks its whole subtree stale, so a fresh pose always has
+  // fresh ancestors.
+  void refresh() const;
+  mutable bool stale_ = true;
+  mutable unsigned version_ = 0;
+  mutable glm::mat4 world_{1.0f};
+  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::vec3 worldScale_{1.0f};
 };
 
 // Rotation whose forward axis (+Z) looks along dir with up as near to up as possible.

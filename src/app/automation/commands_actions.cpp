@@ -181,6 +181,7 @@ void set(ScriptContext& ctx, const std::vector<Word>& a) {
       ctx.error("set writes bool, int, float, string and enumeration fields only");
   }
   f.set(*t.owner, v);
+  ctx.engine().structureTouched(*t.owner);  // a collider's new size reaches the physics
 }
 
 // The bot drives from the next frame on; off hands the truck back to the player's controls.
