@@ -53,6 +53,12 @@ CliParse parseCommandLine(const std::vector<std::string>& args) {
          o.level = n;
          return std::string();
        }},
+      {"--quality", [&](const std::string& v) {
+         std::optional<RenderQuality> q = qualityFromName(v);
+         if (!q) return std::string("one of low, medium, high, auto");
+         o.quality = *q;
+         return std::string();
+       }},
       {"--resolution", [&](const std::string& v) {
          std::pair<int, int> r;
          if (!parseResolution(v, r)) return std::string("WIDTHxHEIGHT, like 1280x720");
@@ -131,6 +137,7 @@ std::string usageText(const std::string& program) {
   return "usage: " + program +
          " [--headless] [--script FILE] [--data-dir DIR] [--seed N] [--dev] [--quiet]\n"
          "       [--frames N] [--level N] [--fullscreen|--windowed] [--resolution WxH]\n"
+         "       [--quality low|medium|high|auto]\n"
          "       [--stats] [--autoplay] [--assets DIR] [--help] [--version]\n"
          "\n"
          "Bin Day: drive the garbage truck through town and empty every bin in time.\n"
@@ -154,6 +161,10 @@ std::string usageText(const std::string& program) {
          "                     as it can; exit 0 when it wins, 1 when it loses or is stuck\n"
          "  --fullscreen, --windowed, --resolution WxH\n"
          "                     the window's mode and size\n"
+         "  --quality Q        the 3D picture: low (drawn at half size, soft blob shadows,\n"
+         "                     mirrors in their own colour), medium (three-quarter size,\n"
+         "                     mirrors reflect), high (full size, sun shadow map); auto\n"
+         "                     (the default) takes low on a software renderer, else high\n"
          "  --assets DIR       the assets folder (default: found next to the executable)\n"
          "  --help             this text\n"
          "  --version          the version\n";

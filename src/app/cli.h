@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/window/render_quality.h"
+
 namespace bd {
 
 enum class WindowMode { Default, Fullscreen, Windowed };
@@ -23,6 +25,7 @@ struct CliOptions {
   bool stats = false;          // time the frames of a level in the window (needs frames)
   WindowMode windowMode = WindowMode::Default;
   std::optional<std::pair<int, int>> resolution;
+  RenderQuality quality = RenderQuality::Auto;  // of the 3D picture in the window
   bool help = false;
   bool version = false;
 };

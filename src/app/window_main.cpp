@@ -47,6 +47,7 @@ WindowRunOptions windowOptionsFrom(const CliOptions& o) {
   w.mode = o.windowMode;
   w.resolution = o.resolution;
   w.frames = o.frames;
+  w.quality = o.quality;
   if (o.stats) {
     w.vsync = false;
     w.playLevel = o.level.value_or(1);
@@ -80,6 +81,7 @@ int runWindowed(GameApp& app, const WindowRunOptions& options, std::ostream& err
   settings.vsync = options.vsync;
   settings.screenshotDir = app.setup().dataDir;
   settings.sound = options.sound;
+  settings.quality = options.quality;
   std::string why;
   std::unique_ptr<WindowBackend> backend = WindowBackend::open(settings, why);
   if (!backend) {

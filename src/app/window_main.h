@@ -43,6 +43,7 @@ struct WindowRunOptions {
   // a steering-mode choice that freezes the level is made at once (timing runs).
   std::optional<int> playLevel;
   bool sound = true;
+  RenderQuality quality = RenderQuality::Auto;
 };
 
 struct WindowRunStats {

@@ -2,100 +2,35 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/animation.h"
 #include "platform/engine.h"
+#include "platform/physics.h"
 #include "platform/render.h"
+#include "platform/render_settings.h"
 #include "platform/window/gl_util.h"
+#include "platform/window/scene_shaders.h"
 
 namespace bd {
 
 namespace {
 
-// Light is worked out per vertex: the town is flat faces lit by one distant
-// sun, where that is exact, and a software renderer spends its time per
-// pixel. Fog stays per pixel: a road's corners are hundreds of metres apart.
-const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in mat4 aModel;
-layout(location = 7) in vec4 aColor;
-layout(location = 8) in vec4 aUvTransform;
-layout(location = 9) in vec4 aParams;
-uniform mat4 uViewProj;
-uniform vec3 uCameraPos;
-uniform vec3 uSunDir;
-out vec2 vUv;
-out vec4 vColor;
-out vec3 vFromCamera;
-void main() {
-  vec4 world = aModel * vec4(aPosition, 1.0);
-  // Models are rotation times per-axis scale: dividing by the squared scale
-  // turns the normal the way the inverse transpose would.
-  mat3 m = mat3(aModel);
-  vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-  vec3 n = normalize(m * (aNormal / max(scale2, vec3(1e-8))));
-  float sun = max(dot(n, uSunDir), 0.0);
-  float sky = 0.5 + 0.5 * n.y;
-  vec3 light = mix(vec3(0.32, 0.31, 0.30), vec3(0.50, 0.54, 0.60), sky) + vec3(0.72, 0.68, 0.60) * sun;
-  vColor = vec4(aColor.rgb * mix(vec3(1.0), light, aParams.x), aColor.a);
-  vFromCamera = world.xyz - uCameraPos;
-  vUv = aUv * aUvTransform.xy + aUvTransform.zw;
-  gl_Position = uViewProj * world;
-}
-)";
-
-const char* kMeshFragment = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
-in vec3 vFromCamera;
-uniform sampler2D uTexture;
-uniform bool uTextured;
-uniform vec3 uFogColor;
-uniform float uFogDensity2;
-out vec4 fragColor;
-void main() {
-  vec4 base = vColor;
-  if (uTextured) base *= texture(uTexture, vUv);
-  float fog = exp(-dot(vFromCamera, vFromCamera) * uFogDensity2);
-  fragColor = vec4(mix(uFogColor, base.rgb, fog), base.a);
-}
-)";
-
-// The sky goes on after the opaque meshes, at the far plane, only where
-// nothing else was drawn.
-const char* kSkyVertex = R"(#version 330 core
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
-out vec3 vDir;
-void main() {
-  // One triangle that covers the screen. Points of the far plane are affine
-  // in screen position, so the ray interpolates exactly.
-  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
-  vDir = far.xyz / far.w - uCameraPos;
-  gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* kSkyFragment = R"(#version 330 core
-in vec3 vDir;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
-out vec4 fragColor;
-void main() {
-  float up = vDir.y * inversesqrt(dot(vDir, vDir));
-  vec3 color = up >= 0.0 ? mix(uHorizon, uZenith, sqrt(up)) : uHorizon * (1.0 + 0.25 * up);
-  fragColor = vec4(color, 1.0);
-}
-)";
-
 // The sun's direction, toward it: high, from the front left.
 const glm::vec3 kSunDir = glm::normalize(glm::vec3(-0.35f, 0.85f, -0.45f));
 constexpr float kFogDensity = 0.0045f;
+const char* kMirrorShader = "FX/MirrorReflection";
+const char* kReflectionProperty = "_ReflectionTex";
+
+// The shadow map covers a square of the town around what the camera looks at.
+constexpr int kShadowMapSide = 2048;
+constexpr float kShadowHalfExtent = 60.0f;
+constexpr float kShadowFocusAhead = 30.0f;
+// A render texture nobody sampled for this many frames gives its memory back.
+constexpr long kUnusedTargetFrames = 120;
 
 struct Frustum {
   glm::vec4 planes[6];
@@ -121,6 +56,50 @@ bool isUnlit(const std::string& shader) {
   return shader.rfind("Unlit", 0) == 0 || shader.rfind("UI/", 0) == 0 || shader.rfind("Sprites/", 0) == 0;
 }
 
+// Bodies, walkers and animated things move about: they get blob shadows.
+bool castsBlob(const Object& o) {
+  for (const auto& c : o.components()) {
+    const ClassInfo* info = &c->classInfo();
+    if (info == &Rigidbody::staticClass() || info == &CharacterController::staticClass() ||
+        info == &Animation::staticClass()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+Object* blobHolder(Object& o) {
+  for (Object* p = &o; p; p = p->parent()) {
+    if (castsBlob(*p)) return p;
+  }
+  return nullptr;
+}
+
+// A round shadow, darkest in the middle, fading out well inside the square.
+GLuint makeBlobTexture() {
+  constexpr int kSide = 64;
+  std::vector<unsigned char> pixels(kSide * kSide * 4, 0);
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      const glm::vec2 p = (glm::vec2(x, y) + 0.5f) / (kSide * 0.5f) - 1.0f;
+      const float d = glm::length(p);
+      const float a = 1.0f - glm::smoothstep(0.35f, 1.0f, d);
+      pixels[(y * kSide + x) * 4 + 3] = static_cast<unsigned char>(255.0f * a);
+    }
+  }
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSide, kSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return id;
+}
+
+glm::vec3 eyeOf(const glm::mat4& view) { return glm::vec3(glm::inverse(view)[3]); }
+
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
@@ -129,30 +108,54 @@ SceneRenderer::~SceneRenderer() {
     if (m.vertices) glDeleteBuffers(1, &m.vertices);
     if (m.indices) glDeleteBuffers(1, &m.indices);
   }
-  if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+  for (View* v : {&screen_, &texture_, &shadow_}) {
+    if (v->instanceBuffer) glDeleteBuffers(1, &v->instanceBuffer);
+  }
   if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
-  if (program_) glDeleteProgram(program_);
+  for (Program* p : {&lit_, &shadowed_, &mirror_, &depth_}) {
+    if (p->id) glDeleteProgram(p->id);
+  }
   if (skyProgram_) glDeleteProgram(skyProgram_);
+  if (blobTexture_) glDeleteTextures(1, &blobTexture_);
+}
+
+bool SceneRenderer::buildProgram(Program& p, const std::string& defines, std::string& why) {
+  if (&p == &depth_) {
+    p.id = gl::buildProgram(scene_shaders::kDepthVertex, scene_shaders::kDepthFragment, why);
+  } else {
+    p.id = gl::buildProgram(scene_shaders::meshVertex(defines).c_str(), scene_shaders::meshFragment(defines).c_str(), why);
+  }
+  if (!p.id) return false;
+  auto at = [&p](const char* name) { return glGetUniformLocation(p.id, name); };
+  p.viewProj = at("uViewProj");
+  p.cameraPos = at("uCameraPos");
+  p.sunDir = at("uSunDir");
+  p.fogColor = at("uFogColor");
+  p.fogDensity2 = at("uFogDensity2");
+  p.texture = at("uTexture");
+  p.textured = at("uTextured");
+  p.shadowMatrix = at("uShadowMatrix");
+  p.shadowMap = at("uShadowMap");
+  p.shadowTexel = at("uShadowTexel");
+  p.reflection = at("uReflection");
+  p.invViewport = at("uInvViewport");
+  return true;
 }
 
 bool SceneRenderer::init(std::string& why) {
-  program_ = gl::buildProgram(kMeshVertex, kMeshFragment, why);
-  if (!program_) return false;
-  skyProgram_ = gl::buildProgram(kSkyVertex, kSkyFragment, why);
+  if (!buildProgram(lit_, "", why) || !buildProgram(shadowed_, "#define SHADOWS 1\n", why) ||
+      !buildProgram(mirror_, "#define MIRROR 1\n", why) || !buildProgram(depth_, "", why)) {
+    return false;
+  }
+  skyProgram_ = gl::buildProgram(scene_shaders::kSkyVertex, scene_shaders::kSkyFragment, why);
   if (!skyProgram_) return false;
-  uViewProj_ = glGetUniformLocation(program_, "uViewProj");
-  uCameraPos_ = glGetUniformLocation(program_, "uCameraPos");
-  uSunDir_ = glGetUniformLocation(program_, "uSunDir");
-  uFogColor_ = glGetUniformLocation(program_, "uFogColor");
-  uFogDensity2_ = glGetUniformLocation(program_, "uFogDensity2");
-  uTexture_ = glGetUniformLocation(program_, "uTexture");
-  uTextured_ = glGetUniformLocation(program_, "uTextured");
   uSkyCameraPos_ = glGetUniformLocation(skyProgram_, "uCameraPos");
   uSkyInvViewProj_ = glGetUniformLocation(skyProgram_, "uInvViewProj");
   uSkyZenith_ = glGetUniformLocation(skyProgram_, "uZenith");
   uSkyHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
   glGenVertexArrays(1, &skyVao_);
-  glGenBuffers(1, &instanceBuffer_);
+  for (View* v : {&screen_, &texture_, &shadow_}) glGenBuffers(1, &v->instanceBuffer);
+  blobTexture_ = makeBlobTexture();
 
   for (int p = 0; p < static_cast<int>(Primitive::Count); ++p) {
     MeshData data = buildPrimitive(static_cast<Primitive>(p));
@@ -194,11 +197,39 @@ Camera* SceneRenderer::screenCamera(Engine& engine) {
   return best;
 }
 
-void SceneRenderer::gather(Engine& engine, Camera& camera, const glm::mat4& viewProj, gl::TextureCache& textures) {
-  for (Batch& b : batches_) b.items.clear();
-  const Frustum frustum(viewProj);
-  const glm::vec3 cameraPos = camera.transform().position();
-  size_t last = 0;
+void SceneRenderer::addInstance(View& view, Primitive mesh, GLuint texture, Kind kind, const Instance& inst, float key) {
+  const bool transparent = inst.color.w < 0.999f;
+  auto same = [&](const Batch& b) {
+    return b.mesh == mesh && b.texture == texture && b.transparent == transparent && b.kind == kind;
+  };
+  auto it = std::find_if(view.batches.begin(), view.batches.end(), same);
+  if (it == view.batches.end()) {
+    view.batches.push_back(Batch{mesh, texture, transparent, kind, {}});
+    it = view.batches.end() - 1;
+  }
+  it->items.push_back(Keyed{key, inst});
+  ++stats_.instances;
+}
+
+GLuint SceneRenderer::textureTarget(const std::string& name) {
+  RenderTexturePtr asked = RenderSettings::instance().findRenderTexture(name);
+  if (!asked) return 0;
+  TextureTarget& t = textureTargets_[name];
+  // The screen's size decides how fine the picture needs to be.
+  const int w = reflectionSide(asked->width, preset_.reflectionScale, sceneSize_);
+  const int h = reflectionSide(asked->height, preset_.reflectionScale, sceneSize_);
+  if (!t.target.ensure({w, h}, gl::RenderTarget::Kind::ColourAndDepth)) return 0;
+  t.lastUsed = frame_;
+  return t.target.texture();
+}
+
+void SceneRenderer::gather(Engine& engine, Camera* camera, View& view, Pass pass, gl::TextureCache& textures) {
+  for (Batch& b : view.batches) b.items.clear();
+  if (pass == Pass::Screen) {
+    blobCasters_.clear();
+    wanted_.clear();
+  }
+  const Frustum frustum(view.viewProj);
   for (Component* c : engine.componentsOf(MeshRenderer::staticClass())) {
     auto* r = static_cast<MeshRenderer*>(c);
     if (!r->visible || !r->isActiveAndEnabled()) continue;
@@ -207,65 +238,147 @@ void SceneRenderer::gather(Engine& engine, Camera& camera, const glm::mat4& view
                                     glm::dot(glm::vec3(model[1]), glm::vec3(model[1])) +
                                     glm::dot(glm::vec3(model[2]), glm::vec3(model[2])));
     if (frustum.sphereOutside(glm::vec3(model[3]), radius)) {
-      ++stats_.culled;
+      if (pass == Pass::Screen) ++stats_.culled;
       continue;
     }
-    for (const auto& comp : r->object().components()) comp->onWillRender(camera);
+    // Only the screen's camera prepares what it draws: a mirror asked again
+    // by its own companion would make a companion for that one.
+    if (pass == Pass::Screen) {
+      for (const auto& comp : r->object().components()) comp->onWillRender(*camera);
+    }
+    const Material* m = r->material(0).get();
+    const bool mirror = m && m->shader() == kMirrorShader;
+    // A mirror is not seen in reflections (it is the plane they are cut at), nor casts shadows.
+    if (mirror && pass != Pass::Screen) continue;
 
     Instance inst{model, glm::vec4(1.0f), glm::vec4(1, 1, 0, 0), glm::vec4(1, 0, 0, 0)};
     GLuint texture = textures.white();
-    if (const Material* m = r->material(0).get()) {
+    Kind kind = Kind::Lit;
+    if (m) {
       inst.color = m->color();
-      if (std::string tex = m->getTexture("_MainTex"); !tex.empty()) texture = textures.get(tex).id;
-      glm::vec4 st = m->getVector("_MainTex_ST", glm::vec4(1, 1, 0, 0));
-      glm::vec2 offset = m->getTextureOffset("_MainTex");
-      inst.uvTransform = glm::vec4(st.x, st.y, st.z + offset.x, st.w + offset.y);
+      if (pass != Pass::Shadow) {
+        if (std::string tex = m->getTexture("_MainTex"); !tex.empty()) texture = textures.get(tex).id;
+        glm::vec4 st = m->getVector("_MainTex_ST", glm::vec4(1, 1, 0, 0));
+        glm::vec2 offset = m->getTextureOffset("_MainTex");
+        inst.uvTransform = glm::vec4(st.x, st.y, st.z + offset.x, st.w + offset.y);
+      }
       if (isUnlit(m->shader())) inst.params.x = 0.0f;
     }
-    const Primitive mesh = primitiveFromName(r->mesh);
-    const bool transparent = inst.color.w < 0.999f;
-    if (last >= batches_.size() || batches_[last].mesh != mesh || batches_[last].texture != texture ||
-        batches_[last].transparent != transparent) {
-      last = 0;
-      while (last < batches_.size() && (batches_[last].mesh != mesh || batches_[last].texture != texture ||
-                                        batches_[last].transparent != transparent)) {
-        ++last;
+    if (pass == Pass::Shadow) {
+      if (inst.color.w < 0.999f) continue;
+      texture = 0;
+    }
+    // Without reflections (or before the texture exists) a mirror shows its own colour.
+    if (mirror && preset_.reflections) {
+      const std::string name = m->getTexture(kReflectionProperty);
+      if (GLuint reflection = name.empty() ? 0 : textureTarget(name); reflection) {
+        kind = Kind::Mirror;
+        inst.color.w = 1.0f;
+        texture = reflection;
+        if (std::find(wanted_.begin(), wanted_.end(), name) == wanted_.end()) wanted_.push_back(name);
       }
-      if (last == batches_.size()) batches_.push_back(Batch{mesh, texture, transparent, {}});
+    }
+    if (pass == Pass::Screen && !preset_.shadowMap) {
+      if (Object* holder = blobHolder(r->object())) noteBlobCaster(*holder, model);
     }
     // Opaque meshes go near to far, and big ones (the ground, long roads)
     // after the rest: what they hide then fails the depth test unshaded.
-    const float key = glm::length(glm::vec3(model[3]) - cameraPos) + 2.0f * radius;
-    batches_[last].items.push_back(Keyed{key, inst});
-    ++stats_.instances;
+    const float key = glm::length(glm::vec3(model[3]) - view.eye) + 2.0f * radius;
+    addInstance(view, primitiveFromName(r->mesh), texture, kind, inst, key);
+  }
+  if (pass == Pass::Screen) addBlobs(view);
+}
+
+void SceneRenderer::noteBlobCaster(Object& holder, const glm::mat4& model) {
+  auto [it, added] = blobCasters_.try_emplace(&holder);
+  BlobCaster& b = it->second;
+  if (added) {
+    const Transform& t = holder.transform();
+    const glm::vec3 f = t.forward();
+    const float yaw = std::atan2(f.x, f.z);
+    b.origin = t.position();
+    b.yaw = glm::mat3(glm::rotate(glm::mat4(1.0f), yaw, glm::vec3(0, 1, 0)));
+    b.min = glm::vec3(1e9f);
+    b.max = glm::vec3(-1e9f);
+    b.bottom = 1e9f;
+  }
+  // The unit cube's corners, in the caster's level frame: centre and half extents.
+  const glm::mat3 toLevel = glm::transpose(b.yaw);
+  const glm::mat3 a = toLevel * glm::mat3(model);
+  const glm::vec3 centre = toLevel * (glm::vec3(model[3]) - b.origin);
+  const glm::vec3 half = 0.5f * (glm::abs(a[0]) + glm::abs(a[1]) + glm::abs(a[2]));
+  b.min = glm::min(b.min, centre - half);
+  b.max = glm::max(b.max, centre + half);
+  b.bottom = std::min(b.bottom, model[3].y - half.y);
+}
+
+void SceneRenderer::addBlobs(View& view) {
+  for (const auto& [holder, b] : blobCasters_) {
+    const glm::vec3 size = b.max - b.min;
+    const glm::vec3 centre = 0.5f * (b.max + b.min);
+    // Just above the ground it stands on, a little wider than the footprint.
+    glm::vec3 at = b.origin + b.yaw * glm::vec3(centre.x, 0.0f, centre.z);
+    at.y = b.bottom + 0.03f;
+    glm::mat4 model = glm::translate(glm::mat4(1.0f), at) * glm::mat4(b.yaw) *
+                      glm::scale(glm::mat4(1.0f), glm::vec3(size.x * 1.3f + 0.4f, 1.0f, size.z * 1.15f + 0.4f));
+    const Instance inst{model, glm::vec4(0.0f, 0.0f, 0.0f, 0.55f), glm::vec4(1, 1, 0, 0), glm::vec4(0.0f)};
+    addInstance(view, Primitive::Plane, blobTexture_, Kind::Blob, inst, glm::length(at - view.eye));
+    ++stats_.blobs;
   }
 }
 
-void SceneRenderer::drawSky(const glm::mat4& viewProj, glm::vec3 cameraPos, glm::vec3 zenith, glm::vec3 horizon) {
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
+void SceneRenderer::finish(View& view) {
+  view.order.clear();
+  for (size_t i = 0; i < view.batches.size(); ++i) {
+    Batch& b = view.batches[i];
+    if (b.items.empty()) continue;
+    // See-through meshes blend far to near instead.
+    std::sort(b.items.begin(), b.items.end(),
+              [&b](const Keyed& x, const Keyed& y) { return b.transparent ? x.key > y.key : x.key < y.key; });
+    b.lastKey = b.transparent ? b.items.front().key : b.items.back().key;
+    view.order.push_back(i);
+  }
+  // Batches by their farthest or biggest member: the ground's batch goes last.
+  std::sort(view.order.begin(), view.order.end(),
+            [&view](size_t x, size_t y) { return view.batches[x].lastKey < view.batches[y].lastKey; });
+  view.upload.clear();
+  view.firstInstance.assign(view.batches.size(), 0);
+  for (size_t i : view.order) {
+    view.firstInstance[i] = view.upload.size();
+    for (const Keyed& k : view.batches[i].items) view.upload.push_back(k.instance);
+  }
+  if (view.upload.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, view.instanceBuffer);
+  // Orphan last frame's storage so the driver need not wait for it.
+  const auto bytes = static_cast<GLsizeiptr>(view.upload.size() * sizeof(Instance));
+  glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, view.upload.data());
+}
+
+void SceneRenderer::drawSky(const View& view, const Sky& sky) {
   glDepthMask(GL_FALSE);
   glUseProgram(skyProgram_);
-  glm::mat4 inv = glm::inverse(viewProj);
+  glm::mat4 inv = glm::inverse(view.viewProj);
   glUniformMatrix4fv(uSkyInvViewProj_, 1, GL_FALSE, glm::value_ptr(inv));
-  glUniform3fv(uSkyCameraPos_, 1, glm::value_ptr(cameraPos));
-  glUniform3fv(uSkyZenith_, 1, glm::value_ptr(zenith));
-  glUniform3fv(uSkyHorizon_, 1, glm::value_ptr(horizon));
+  glUniform3fv(uSkyCameraPos_, 1, glm::value_ptr(view.eye));
+  glUniform3fv(uSkyZenith_, 1, glm::value_ptr(sky.zenith));
+  glUniform3fv(uSkyHorizon_, 1, glm::value_ptr(sky.horizon));
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
   ++stats_.drawCalls;
 }
 
-void SceneRenderer::drawBatches(bool transparent) {
-  for (size_t n = 0; n < order_.size(); ++n) {
-    const size_t i = transparent ? order_[order_.size() - 1 - n] : order_[n];
-    const Batch& b = batches_[i];
-    if (b.transparent != transparent) continue;
+void SceneRenderer::drawBatches(const View& view, const Program& program, Kind kind, bool transparent) {
+  for (size_t n = 0; n < view.order.size(); ++n) {
+    const size_t i = transparent ? view.order[view.order.size() - 1 - n] : view.order[n];
+    const Batch& b = view.batches[i];
+    if (b.transparent != transparent || b.kind != kind) continue;
     const GpuMesh& m = meshes_[static_cast<int>(b.mesh)];
     glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, view.instanceBuffer);
     const auto stride = static_cast<GLsizei>(sizeof(Instance));
-    const size_t base = firstInstance_[i] * sizeof(Instance);
+    const size_t base = view.firstInstance[i] * sizeof(Instance);
     for (GLuint col = 0; col < 4; ++col) {
       glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, stride,
                             reinterpret_cast<void*>(base + offsetof(Instance, model) + col * sizeof(glm::vec4)));
@@ -274,95 +387,186 @@ void SceneRenderer::drawBatches(bool transparent) {
     glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(base + offsetof(Instance, uvTransform)));
     glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, params)));
-    glBindTexture(GL_TEXTURE_2D, b.texture);
-    glUniform1i(uTextured_, b.texture != whiteTexture_);
+    if (kind == Kind::Mirror) {
+      glActiveTexture(GL_TEXTURE2);
+      glBindTexture(GL_TEXTURE_2D, b.texture);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+      glUniform1i(program.textured, 0);
+    } else if (program.textured >= 0) {
+      glBindTexture(GL_TEXTURE_2D, b.texture);
+      glUniform1i(program.textured, b.texture != whiteTexture_);
+    }
     glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.items.size()));
     ++stats_.drawCalls;
   }
 }
 
-void SceneRenderer::draw(Engine& engine, glm::ivec2 viewport, gl::TextureCache& textures) {
+void SceneRenderer::useProgram(const Program& p, const View& view, const Sky& sky, glm::ivec2 size) {
+  glUseProgram(p.id);
+  glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
+  glUniform3fv(p.cameraPos, 1, glm::value_ptr(view.eye));
+  glUniform3fv(p.sunDir, 1, glm::value_ptr(kSunDir));
+  glUniform3fv(p.fogColor, 1, glm::value_ptr(sky.fog));
+  glUniform1f(p.fogDensity2, kFogDensity * kFogDensity);
+  glUniform1i(p.texture, 0);
+  if (p.shadowMap >= 0) {
+    glUniform1i(p.shadowMap, 1);
+    glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
+    glUniform1f(p.shadowTexel, 0.75f / kShadowMapSide);
+  }
+  if (p.reflection >= 0) {
+    glUniform1i(p.reflection, 2);
+    glUniform2f(p.invViewport, 1.0f / static_cast<float>(size.x), 1.0f / static_cast<float>(size.y));
+  }
+}
+
+void SceneRenderer::drawView(const View& view, const Sky& sky, bool mirrored, glm::ivec2 size, bool withShadows) {
+  glClearColor(sky.flat.x, sky.flat.y, sky.flat.z, 1.0f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // A mirrored view turns every face's winding round.
+  glFrontFace(mirrored ? GL_CW : GL_CCW);
+  glDisable(GL_BLEND);
+  if (!view.upload.empty()) {
+    const Program& lit = withShadows ? shadowed_ : lit_;
+    useProgram(lit, view, sky, size);
+    glActiveTexture(GL_TEXTURE0);
+    drawBatches(view, lit, Kind::Lit, false);
+    useProgram(mirror_, view, sky, size);
+    drawBatches(view, mirror_, Kind::Mirror, false);
+  }
+  if (sky.gradient) drawSky(view, sky);
+  if (!view.upload.empty()) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    useProgram(lit_, view, sky, size);
+    // Blobs lie on the road: pulled toward the camera so they win against it.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-2.0f, -8.0f);
+    drawBatches(view, lit_, Kind::Blob, true);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    drawBatches(view, lit_, Kind::Lit, true);
+    glDepthMask(GL_TRUE);
+  }
+  glFrontFace(GL_CCW);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::drawTextures(Engine& engine, const Sky& sky, gl::TextureCache& textures) {
+  for (const std::string& name : wanted_) {
+    Camera* source = nullptr;
+    for (Component* c : engine.componentsOf(Camera::staticClass())) {
+      auto* cam = static_cast<Camera*>(c);
+      // A mirror keeps its companion camera switched off and prepares it
+      // itself; such a camera is drawn whenever its picture is on screen.
+      if (cam->targetTexture == name && cam->object().activeInHierarchy()) source = cam;
+      if (source) break;
+    }
+    auto it = textureTargets_.find(name);
+    if (!source || it == textureTargets_.end()) continue;
+    gl::RenderTarget& target = it->second.target;
+    texture_.viewProj = source->projectionMatrix() * source->viewMatrix();
+    texture_.eye = eyeOf(source->viewMatrix());
+    gather(engine, source, texture_, Pass::Texture, textures);
+    finish(texture_);
+    target.bind();
+    // The sky seen in a mirror below the eye is the sky overhead.
+    Sky mirrored = sky;
+    mirrored.gradient = false;
+    mirrored.flat = source->clearToSky ? glm::mix(sky.horizon, sky.zenith, 0.6f) : glm::vec3(source->background);
+    drawView(texture_, mirrored, source->invertCulling, target.size(), false);
+    ++stats_.reflections;
+  }
+}
+
+void SceneRenderer::drawShadowMap(Engine& engine, Camera& camera, gl::TextureCache& textures) {
+  if (!shadowMap_.ensure({kShadowMapSide, kShadowMapSide}, gl::RenderTarget::Kind::DepthOnly)) return;
+  const Transform& t = camera.transform();
+  glm::vec3 ahead = t.forward();
+  ahead.y = 0.0f;
+  if (glm::dot(ahead, ahead) > 1e-6f) ahead = glm::normalize(ahead);
+  const glm::vec3 focus = t.position() + ahead * kShadowFocusAhead;
+  // The sun's turn only; the box is placed around the focus in whole texels,
+  // so shadow edges do not crawl as the camera moves.
+  const glm::mat4 view = glm::lookAtLH(glm::vec3(0.0f), -kSunDir, glm::vec3(0, 1, 0));
+  const glm::vec3 f = glm::vec3(view * glm::vec4(focus, 1.0f));
+  const float texel = 2.0f * kShadowHalfExtent / kShadowMapSide;
+  const glm::vec2 c = glm::floor(glm::vec2(f) / texel) * texel;
+  const glm::mat4 projection = glm::orthoLH(c.x - kShadowHalfExtent, c.x + kShadowHalfExtent, c.y - kShadowHalfExtent,
+                                            c.y + kShadowHalfExtent, f.z - 200.0f, f.z + 200.0f);
+  shadow_.viewProj = projection * view;
+  shadow_.eye = focus + kSunDir * 200.0f;  // drawing order only
+  gather(engine, nullptr, shadow_, Pass::Shadow, textures);
+  finish(shadow_);
+  const glm::mat4 toTexture = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)), glm::vec3(0.5f));
+  shadowMatrix_ = toTexture * shadow_.viewProj;
+
+  shadowMap_.bind();
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+  glUseProgram(depth_.id);
+  glUniformMatrix4fv(depth_.viewProj, 1, GL_FALSE, glm::value_ptr(shadow_.viewProj));
+  drawBatches(shadow_, depth_, Kind::Lit, false);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_DEPTH_TEST);
+}
+
+void SceneRenderer::draw(Engine& engine, GLuint framebuffer, glm::ivec2 size, gl::TextureCache& textures) {
   stats_ = {};
-  glViewport(0, 0, viewport.x, viewport.y);
+  ++frame_;
+  whiteTexture_ = textures.white();
+  sceneSize_ = size;
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glViewport(0, 0, size.x, size.y);
   Camera* camera = screenCamera(engine);
   if (!camera) {
     glClearColor(0.08f, 0.09f, 0.11f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return;
   }
-  if (!camera->customMatrices && viewport.y > 0) camera->aspect = static_cast<float>(viewport.x) / viewport.y;
-  const glm::mat4 viewProj = camera->projectionMatrix() * camera->viewMatrix();
+  if (!camera->customMatrices && size.y > 0) camera->aspect = static_cast<float>(size.x) / size.y;
   const glm::vec3 background(camera->background);
-  const glm::vec3 zenith = background * 0.85f;
-  const glm::vec3 horizon = glm::mix(background, glm::vec3(0.92f, 0.95f, 1.0f), 0.55f);
-  const bool gradient = camera->clearToSky && skyGradient_;
+  Sky sky;
+  sky.zenith = background * 0.85f;
+  sky.horizon = glm::mix(background, glm::vec3(0.92f, 0.95f, 1.0f), 0.55f);
+  sky.gradient = camera->clearToSky && preset_.skyGradient;
   // Without the gradient the sky is one colour, and the fog fades into it.
-  const glm::vec3 flatSky = camera->clearToSky ? glm::mix(horizon, zenith, 0.3f) : background;
-  const glm::vec3 fogColor = gradient ? horizon : flatSky;
+  sky.flat = camera->clearToSky ? glm::mix(sky.horizon, sky.zenith, 0.3f) : background;
+  sky.fog = sky.gradient ? sky.horizon : sky.flat;
 
-  glClearColor(flatSky.x, flatSky.y, flatSky.z, 1.0f);
-  glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  const glm::vec3 cameraPos = camera->transform().position();
+  screen_.viewProj = camera->projectionMatrix() * camera->viewMatrix();
+  screen_.eye = camera->transform().position();
+  gather(engine, camera, screen_, Pass::Screen, textures);
+  finish(screen_);
+  if (preset_.reflections) drawTextures(engine, sky, textures);
+  const bool shadows = preset_.shadowMap && (drawShadowMap(engine, *camera, textures), shadowMap_.ready());
+  for (auto it = textureTargets_.begin(); it != textureTargets_.end();) {
+    const bool gone = !RenderSettings::instance().findRenderTexture(it->first);
+    it = (gone || frame_ - it->second.lastUsed > kUnusedTargetFrames) ? textureTargets_.erase(it) : std::next(it);
+  }
 
-  whiteTexture_ = textures.white();
-  gather(engine, *camera, viewProj, textures);
-  order_.clear();
-  for (size_t i = 0; i < batches_.size(); ++i) {
-    Batch& b = batches_[i];
-    if (b.items.empty()) continue;
-    // See-through meshes blend far to near instead.
-    std::sort(b.items.begin(), b.items.end(),
-              [&b](const Keyed& x, const Keyed& y) { return b.transparent ? x.key > y.key : x.key < y.key; });
-    b.lastKey = b.transparent ? b.items.front().key : b.items.back().key;
-    order_.push_back(i);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glViewport(0, 0, size.x, size.y);
+  if (shadows) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
+    glActiveTexture(GL_TEXTURE0);
   }
-  // Batches by their farthest or biggest member: the ground's batch goes last.
-  std::sort(order_.begin(), order_.end(), [this](size_t x, size_t y) { return batches_[x].lastKey < batches_[y].lastKey; });
-  upload_.clear();
-  firstInstance_.assign(batches_.size(), 0);
-  for (size_t i : order_) {
-    firstInstance_[i] = upload_.size();
-    for (const Keyed& k : batches_[i].items) upload_.push_back(k.instance);
-  }
-  if (upload_.empty()) {
-    if (gradient) drawSky(viewProj, cameraPos, zenith, horizon);
-    glDisable(GL_DEPTH_TEST);
-    return;
-  }
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  // Orphan last frame's storage so the driver need not wait for it.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data());
-
-  glUseProgram(program_);
-  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniform3fv(uCameraPos_, 1, glm::value_ptr(cameraPos));
-  glUniform3fv(uSunDir_, 1, glm::value_ptr(kSunDir));
-  glUniform3fv(uFogColor_, 1, glm::value_ptr(fogColor));
-  glUniform1f(uFogDensity2_, kFogDensity * kFogDensity);
-  glUniform1i(uTexture_, 0);
-  glActiveTexture(GL_TEXTURE0);
-
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-  drawBatches(false);
-  if (gradient) {
-    drawSky(viewProj, cameraPos, zenith, horizon);
-    glUseProgram(program_);
-  }
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
-  drawBatches(true);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_DEPTH_TEST);
-  glBindVertexArray(0);
+  drawView(screen_, sky, false, size, shadows);
 }
 
 }  // namespace bd

@@ -23,6 +23,7 @@
 #include "platform/window/interface_renderer.h"
 #include "platform/window/mixer.h"
 #include "platform/window/pointer_router.h"
+#include "platform/window/render_target.h"
 #include "platform/window/scene_renderer.h"
 #include "platform/window/ui_layout.h"
 
@@ -127,6 +128,10 @@ struct WindowBackend::Impl {
   // GL objects go before their context: these are reset first.
   std::unique_ptr<SceneRenderer> scene = std::make_unique<SceneRenderer>();
   std::unique_ptr<InterfaceRenderer> ui = std::make_unique<InterfaceRenderer>();
+  RenderQuality quality = RenderQuality::High;
+  QualityPreset preset = presetFor(RenderQuality::High);
+  // The 3D picture when it is drawn smaller than the window, then stretched over it.
+  gl::RenderTarget sceneTarget;
   PointerRouter pointers;
   bool screenshotAsked = false;
   struct QueuedPointer {
@@ -155,6 +160,7 @@ struct WindowBackend::Impl {
     textures.reset();
     scene.reset();
     ui.reset();
+    sceneTarget.release();
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
@@ -290,12 +296,10 @@ std::unique_ptr<WindowBackend> WindowBackend::open(const WindowSettings& setting
   // Vsync off where a driver refuses it is no reason to stop.
   SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
   if (!impl->scene->init(why)) return nullptr;
-  // Software renderers (llvmpipe, softpipe, SwiftShader) spend a whole pass on
-  // a graded sky; they get a plain one.
-  const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader"}) {
-    if (renderer.find(soft) != std::string::npos) impl->scene->setSkyGradient(false);
-  }
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  impl->quality = resolveQuality(settings.quality, renderer ? renderer : "");
+  impl->preset = presetFor(impl->quality);
+  impl->scene->setQuality(impl->preset);
   std::string fontWhy;
   if (!impl->ui->init(settings.fontPath, fontWhy)) {
     why = fontWhy;
@@ -434,7 +438,16 @@ void WindowBackend::render(Engine& engine) {
     w.texturesFor = &engine.resources();
   }
   const glm::ivec2 d = w.drawable();
-  w.scene->draw(engine, d, *w.textures);
+  const glm::ivec2 s = scaledSize(d, w.preset.renderScale);
+  if (s != d && w.sceneTarget.ensure(s, gl::RenderTarget::Kind::ColourAndDepth)) {
+    w.scene->draw(engine, w.sceneTarget.framebuffer(), s, *w.textures);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, w.sceneTarget.framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, s.x, s.y, 0, 0, d.x, d.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  } else {
+    w.scene->draw(engine, 0, d, *w.textures);
+  }
   w.ui->draw(w.layout(engine), d, *w.textures);
 }
 
@@ -542,6 +555,8 @@ bool WindowBackend::fullscreen() const {
 }
 
 glm::ivec2 WindowBackend::drawableSize() const { return impl_->drawable(); }
+
+RenderQuality WindowBackend::quality() const { return impl_->quality; }
 
 std::string WindowBackend::takeWarning() {
   std::string w = std::move(impl_->warning);

@@ -8,6 +8,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/window/render_quality.h"
+
 namespace bd {
 
 class Engine;
@@ -21,6 +23,7 @@ struct WindowSettings {
   std::string fontPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
   std::string screenshotDir;   // where F12 saves pictures; empty: the working directory
   bool sound = true;           // open the sound device
+  RenderQuality quality = RenderQuality::Auto;  // Auto: low on a software renderer, else high
 };
 
 class WindowBackend {
@@ -57,6 +60,8 @@ class WindowBackend {
   void setFullscreen(bool on);
   bool fullscreen() const;
   glm::ivec2 drawableSize() const;
+  // The preset the 3D picture is drawn with (Auto resolved against the driver).
+  RenderQuality quality() const;
   // The last thing that went wrong without stopping the game; cleared when read.
   std::string takeWarning();
 

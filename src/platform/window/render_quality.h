@@ -1,0 +1,79 @@
+#pragma once
+// Quality presets of the 3D picture: how many pixels the scene is drawn at,
+// which shadows it gets and whether mirrors show their reflection. A software
+// renderer draws every pixel on the CPU, so it gets the cheap preset unless
+// the player asks for another. Header only and free of OpenGL, so the choice
+// can be checked without a window.
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+namespace bd {
+
+enum class RenderQuality { Auto, Low, Medium, High };
+
+struct QualityPreset {
+  float renderScale = 1.0f;  // share of the window's width and height the scene is drawn at
+  bool shadowMap = false;    // a sun shadow map; without it, soft blobs under what moves
+  bool reflections = false;  // mirrors draw their reflection; without it, their own colour
+  float reflectionScale = 1.0f;  // share of a reflection texture's asked size
+  bool skyGradient = false;      // a graded sky costs a full-screen pass
+};
+
+inline std::optional<RenderQuality> qualityFromName(std::string_view name) {
+  if (name == "auto") return RenderQuality::Auto;
+  if (name == "low") return RenderQuality::Low;
+  if (name == "medium") return RenderQuality::Medium;
+  if (name == "high") return RenderQuality::High;
+  return std::nullopt;
+}
+
+inline const char* qualityName(RenderQuality q) {
+  switch (q) {
+    case RenderQuality::Low: return "low";
+    case RenderQuality::Medium: return "medium";
+    case RenderQuality::High: return "high";
+    default: return "auto";
+  }
+}
+
+// GL_RENDERER of Mesa's CPU drivers ("llvmpipe (LLVM 15.0.6, 256 bits)") and Google's.
+inline bool isSoftwareRenderer(std::string_view glRenderer) {
+  for (std::string_view soft : {"llvmpipe", "softpipe", "SwiftShader"}) {
+    if (glRenderer.find(soft) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+inline RenderQuality resolveQuality(RenderQuality asked, std::string_view glRenderer) {
+  if (asked != RenderQuality::Auto) return asked;
+  return isSoftwareRenderer(glRenderer) ? RenderQuality::Low : RenderQuality::High;
+}
+
+inline QualityPreset presetFor(RenderQuality q) {
+  switch (q) {
+    case RenderQuality::Low: return {0.5f, false, false, 0.0f, false};
+    case RenderQuality::Medium: return {0.75f, false, true, 0.5f, true};
+    default: return {1.0f, true, true, 1.0f, true};
+  }
+}
+
+// The scene's pixels for a window of drawable pixels: never empty, never
+// more than the window.
+inline glm::ivec2 scaledSize(glm::ivec2 drawable, float scale) {
+  scale = std::clamp(scale, 0.0f, 1.0f);
+  return {std::max(1, static_cast<int>(std::lround(drawable.x * scale))),
+          std::max(1, static_cast<int>(std::lround(drawable.y * scale)))};
+}
+
+// Side of a reflection texture asked at askedSide: scaled by the preset, and
+// no finer than the scene it is seen in (more pixels would only be averaged away).
+inline int reflectionSide(int askedSide, float scale, glm::ivec2 sceneSize) {
+  const int scaled = static_cast<int>(std::lround(std::max(askedSide, 1) * std::clamp(scale, 0.0f, 1.0f)));
+  return std::clamp(scaled, 16, std::max(16, std::max(sceneSize.x, sceneSize.y)));
+}
+
+}  // namespace bd
