@@ -91,9 +91,4 @@ void Animator::update() {
   settled_ = !keyed->loop && playTime >= keyed->length;
 }
 
-void Animator::onDisable() {
-  playTime = 0.0f;
-  settled_ = false;
-}
-
 }  // namespace bd

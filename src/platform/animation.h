@@ -44,14 +44,13 @@ class Animation : public Component {
 };
 
 // A state machine that animates while it is enabled; the game only switches
-// it. Switched back on, it starts its clip again.
+// it. Disabled, it freezes where it is; enabled again, it goes on from there.
 class Animator : public Component {
   BD_COMPONENT(Animator)
  public:
   static void describe(ClassBuilder<Animator>& c);
   void awake() override;
   void update() override;
-  void onDisable() override;
   std::string clip;  // what it plays while enabled
   float playTime = 0.0f;
 
