@@ -244,7 +244,8 @@ bool AutoDriver::trafficAhead(const VehicleController& truck) const {
 }
 
 void AutoDriver::drive(LevelManager& level, VehicleController& truck) {
-  auto* guide = engine().findFirst<LookAtBehaviour>();
+  const auto& guides = engine().componentsOf(LookAtBehaviour::staticClass());
+  auto* guide = guides.empty() ? nullptr : static_cast<LookAtBehaviour*>(guides.front());
   ObjRef target = guide ? guide->currentTarget() : ObjRef();
   if (!target) return;
   const float dt = time().deltaTime();

@@ -81,6 +81,8 @@ class Engine {
   // switched on or off (itself or through its object), or its object gets a
   // new parent: the physics watches its own classes and rebuilds its picture
   // of the scene only then, not when the interface flips its widgets.
+  // Code that changes a watched component's fields once it is running (a
+  // collider's size, a body's kind) says so with structureTouched.
   void watchStructureOf(const ClassInfo& info);
   unsigned long structureVersion() const { return structureVersion_; }
   void structureTouched(const Component& c) {

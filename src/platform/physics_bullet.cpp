@@ -65,6 +65,7 @@ struct Entry {
   glm::vec3 lastPosition{0.0f};
   glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 lastVelocity{0.0f};
+  glm::vec3 lastScale{1.0f};  // the world scale it was built with
   unsigned lastVersion = 0;  // of the transform, when last followed
   long seen = 0;
 
@@ -261,6 +262,9 @@ struct BulletPhysics::Impl {
     world.setGravity(btVector3(0, -kGravity, 0));
     // Static objects' bounds are refreshed only when they move.
     world.setForceUpdateAllAabbs(false);
+    // A moving object's bounds in the broadphase reach half its size ahead,
+    // so a car is re-sorted every few metres instead of every step.
+    broadphase.m_prediction = 1.0f;
   }
   ~Impl() {
     for (Entry* e : order) world.removeRigidBody(e->body.get());
@@ -362,10 +366,12 @@ ShapeKey BulletPhysics::Impl::keyFor(const Component& c, const Object* owner) co
 // fields or scale changed: the picture of the scene stands.
 bool BulletPhysics::Impl::unchangedSince(const Engine& engine) const {
   if (!synced || resync || engine.structureVersion() != syncedVersion) return false;
+  // A body's fields change only through the engine, which counts it as a
+  // change of structure; what is left is its size through the world scale,
+  // and that can only have changed where the pose did.
   for (const Entry* e : order) {
-    ShapeKey k = keyFor(*e->source, e->owner);
-    if (e->movedByGame && k.kind == Kind::Static) k.kind = Kind::Follower;
-    if (!(k == e->key)) return false;
+    const Transform& t = e->object->transform();
+    if (t.worldVersion() != e->lastVersion && t.lossyScale() != e->lastScale) return false;
   }
   return true;
 }
@@ -512,6 +518,7 @@ void BulletPhysics::Impl::build(Entry& e) {
   e.body->setUserPointer(&e);
 
   e.lastVersion = e.object->transform().worldVersion();
+  e.lastScale = e.object->transform().lossyScale();
   e.lastPosition = e.object->transform().position();
   e.lastRotation = k.type == ShapeType::Terrain ? glm::quat(1, 0, 0, 0) : e.object->transform().rotation();
   btTransform start = pose(e.lastPosition + e.offset, e.lastRotation);

@@ -172,6 +172,20 @@ TEST(BulletWorldMembership, AResizedTriggerIsRebuilt) {
   w.frames(2);
   EXPECT_TRUE(w.journal().empty());
   w.object("Zone")->get<Collider>()->size = glm::vec3(8.0f);
+  w.engine().structureTouched(*w.object("Zone"));  // as code that resizes a running collider must
+  w.frames(1);
+  EXPECT_EQ(w.journal(), (Lines{"Zone enter Box"}));
+}
+
+TEST(BulletWorldMembership, ATriggerScaledUpThroughItsParentIsRebuilt) {
+  BulletWorld w;
+  w.load(R"(
+    {"name":"Holder","children":[
+      {"name":"Zone","components":{"Collider":{"isTrigger":true,"size":[1,1,1]},"ContactProbe":{}}}]},
+    {"name":"Box","position":[0,0,3],"components":{"Rigidbody":{"isKinematic":true},"Collider":{}}})");
+  w.frames(2);
+  EXPECT_TRUE(w.journal().empty());
+  w.object("Holder")->transform().setLocalScale(glm::vec3(8.0f));
   w.frames(1);
   EXPECT_EQ(w.journal(), (Lines{"Zone enter Box"}));
 }
