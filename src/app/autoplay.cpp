@@ -272,8 +272,9 @@ void AutoDriver::drive(LevelManager& level, VehicleController& truck) {
       if (o->compareTag("Traffic")) traffic_.emplace_back(o);
     }
     // People crossing or walking the road are braked for like cars.
-    for (auto* walker : engine().findAll<waypointstraffic>()) traffic_.emplace_back(&walker->object());
-    for (auto* walker : engine().findAll<WayPoint>()) traffic_.emplace_back(&walker->object());
+    for (const ClassInfo* walkers : {&waypointstraffic::staticClass(), &WayPoint::staticClass()}) {
+      for (Component* walker : engine().componentsOf(*walkers)) traffic_.emplace_back(&walker->object());
+    }
   }
 
   const float speed = truck.speed();

@@ -139,14 +139,14 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
 // would feel every one of them.
 class WheelRaycaster : public btVehicleRaycaster {
  public:
-  WheelRaycaster(btCollisionWorld& world, int owner) : world_(world), owner_(owner) {}
+  WheelRaycaster(btCollisionWorld& world, int owner, const long& steps) : world_(world), owner_(owner), steps_(steps) {}
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-    Candidates candidates(from, to, owner_);
-    world_.getBroadphase()->rayTest(from, to, candidates);
+    // The wheels of one step share one search of the broadphase around the vehicle.
+    if (steps_ != searchedStep_ || !inSearch(from) || !inSearch(to)) search(from, to);
     const btCollisionObject* best = nullptr;
     btScalar bestFraction = 1;
     btVector3 bestNormal(0, 1, 0);
-    for (const btCollisionObject* o : candidates.found) {
+    for (const btCollisionObject* o : candidates_.found) {
       btScalar fraction = bestFraction;
       btVector3 normal;
       if (hit(*o, from, to, fraction, normal) && fraction < bestFraction) {
@@ -164,16 +164,11 @@ class WheelRaycaster : public btVehicleRaycaster {
   }
 
  private:
-  // Solid objects whose bounds the ray crosses, other than the vehicle's own.
-  struct Candidates : btBroadphaseRayCallback {
-    Candidates(const btVector3& from, const btVector3& to, int owner) : owner(owner) {
-      btVector3 dir = (to - from).normalized();
-      for (int i = 0; i < 3; ++i) {
-        m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
-        m_signs[i] = m_rayDirectionInverse[i] < 0;
-      }
-      m_lambda_max = dir.dot(to - from);
-    }
+  // Far enough around the first wheel's ray to hold every wheel of a long truck.
+  static constexpr btScalar kSearchReach = 8;
+
+  // Solid objects whose bounds meet the searched box, other than the vehicle's own.
+  struct Candidates : btBroadphaseAabbCallback {
     bool process(const btBroadphaseProxy* proxy) override {
       if (!(proxy->m_collisionFilterMask & kGroupMoving)) return true;
       const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -181,9 +176,29 @@ class WheelRaycaster : public btVehicleRaycaster {
       if (o->hasContactResponse() && (!e || e->ownerId != owner)) found.push_back(o);
       return true;
     }
-    int owner;
+    int owner = 0;
     std::vector<const btCollisionObject*> found;
   };
+
+  void search(const btVector3& from, const btVector3& to) {
+    const btVector3 reach(kSearchReach, kSearchReach, kSearchReach);
+    searchLo_ = from;
+    searchLo_.setMin(to);
+    searchLo_ -= reach;
+    searchHi_ = from;
+    searchHi_.setMax(to);
+    searchHi_ += reach;
+    candidates_.owner = owner_;
+    candidates_.found.clear();
+    world_.getBroadphase()->aabbTest(searchLo_, searchHi_, candidates_);
+    searchedStep_ = steps_;
+  }
+  bool inSearch(const btVector3& p) const {
+    for (int i = 0; i < 3; ++i) {
+      if (p[i] < searchLo_[i] || p[i] > searchHi_[i]) return false;
+    }
+    return true;
+  }
 
   static bool hit(const btCollisionObject& o, const btVector3& from, const btVector3& to, btScalar& fraction,
                   btVector3& normal) {
@@ -250,6 +265,10 @@ class WheelRaycaster : public btVehicleRaycaster {
 
   btCollisionWorld& world_;
   int owner_;
+  const long& steps_;  // of the physics, counted
+  long searchedStep_ = -1;
+  btVector3 searchLo_, searchHi_;
+  Candidates candidates_;
 };
 
 }  // namespace
@@ -294,6 +313,7 @@ struct BulletPhysics::Impl {
   std::unordered_set<const Object*> dynamicObjects;  // moved by Bullet, not by their velocity
   std::map<PairKey, Pair> touching;
   long generation = 0;
+  long steps = 0;  // taken so far
   bool synced = false;
   unsigned long syncedVersion = 0;
   bool resync = false;  // a static collider began to move: it becomes a moving one
@@ -619,6 +639,7 @@ BulletPhysics::BulletPhysics() : impl_(std::make_unique<Impl>()) {}
 BulletPhysics::~BulletPhysics() = default;
 
 void BulletPhysics::step(Engine& engine, float dt) {
+  ++impl_->steps;
   impl_->sync(engine);
   impl_->moveDrivenBodies(engine, dt);
   impl_->followTransforms();
@@ -693,7 +714,7 @@ btRigidBody* BulletPhysics::bodyOf(const Object& object) {
 
 std::unique_ptr<btVehicleRaycaster> BulletPhysics::wheelRaycaster(const Object& vehicle) {
   const Object* owner = bodyOwner(vehicle);
-  return std::make_unique<WheelRaycaster>(impl_->world, (owner ? owner : &vehicle)->instanceId());
+  return std::make_unique<WheelRaycaster>(impl_->world, (owner ? owner : &vehicle)->instanceId(), impl_->steps);
 }
 
 int BulletPhysics::objectCount() const { return impl_->world.getNumCollisionObjects(); }

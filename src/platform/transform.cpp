@@ -56,7 +56,13 @@ glm::vec3 Transform::lossyScale() const {
 
 void Transform::setPosition(glm::vec3 world) {
   const Object* p = owner_.parent();
-  setLocalPosition(p ? glm::vec3(p->transform().worldToLocal() * glm::vec4(world, 1.0f)) : world);
+  if (!p) {
+    setLocalPosition(world);
+    return;
+  }
+  // The parent's matrix is affine: undoing it needs only its 3x3 part.
+  const glm::mat4& m = p->transform().localToWorld();
+  setLocalPosition(glm::inverse(glm::mat3(m)) * (world - glm::vec3(m[3])));
 }
 
 void Transform::setRotation(glm::quat world) {

@@ -84,7 +84,11 @@ void waypoints::move(bool driving) {
   }
 }
 
-void waypoints::wheelRotate(Object& wheel) { wheel.transform().rotateLocal(glm::vec3(-10.0f, 0.0f, 0.0f)); }
+void waypoints::wheelRotate(Object& wheel) {
+  static const glm::quat kTurn = eulerDegrees(glm::vec3(-10.0f, 0.0f, 0.0f));
+  Transform& t = wheel.transform();
+  t.setLocalRotation(t.localRotation() * kTurn);
+}
 
 void waypoints::movecars() { isMov = true; }
 
