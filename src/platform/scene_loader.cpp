@@ -120,19 +120,22 @@ void SceneLoader::build(const Json& doc, const std::string& file) {
   deferred_.clear();
   if (!doc.is_object()) fail("top", "a scene file is a JSON object");
 
-  std::vector<std::pair<Json, std::string>> includedObjects;
+  // The parts stay parsed while the scene is built from them, read in place.
+  std::vector<std::pair<Json, std::string>> parts;
   for (const auto& inc : doc.value("include", Json::array())) {
     std::string path = "scenes/" + inc.get<std::string>();
     auto text = engine_.resources().loadText(path);
     if (!text) fail("include", "cannot read " + path);
-    Json part = Json::parse(*text);
-    const Json partPrefabs = part.value("prefabs", Json::object());
-    for (const auto& [name, p] : partPrefabs.items()) prefabs_[name] = p;
+    parts.emplace_back(Json::parse(*text), path);
+    const Json& part = parts.back().first;
+    if (auto pre = part.find("prefabs"); pre != part.end() && pre->is_object()) {
+      for (const auto& [name, p] : pre->items()) prefabs_[name] = p;
+    }
     if (part.contains("materials")) loadMaterials(part["materials"], path + " materials");
-    for (const auto& node : part.value("objects", Json::array())) includedObjects.push_back({node, path});
   }
-  const Json prefabs = doc.value("prefabs", Json::object());
-  for (const auto& [name, p] : prefabs.items()) prefabs_[name] = p;
+  if (auto pre = doc.find("prefabs"); pre != doc.end() && pre->is_object()) {
+    for (const auto& [name, p] : pre->items()) prefabs_[name] = p;
+  }
   if (doc.contains("materials")) loadMaterials(doc["materials"], "materials");
 
   building_ = true;
@@ -140,9 +143,11 @@ void SceneLoader::build(const Json& doc, const std::string& file) {
     for (const auto& node : doc.value("objects", Json::array())) {
       roots_.push_back(buildObject(node, nullptr, ""));
     }
-    for (const auto& [node, from] : includedObjects) {
+    for (const auto& [part, from] : parts) {
       file_ = from;
-      roots_.push_back(buildObject(node, nullptr, ""));
+      auto objects = part.find("objects");
+      if (objects == part.end() || !objects->is_array()) continue;
+      for (const auto& node : *objects) roots_.push_back(buildObject(node, nullptr, ""));
     }
     file_ = file;
     for (auto& p : pending_) applyFields(p);
@@ -216,7 +221,11 @@ Json SceneLoader::expandPrefab(const Json& node, const std::string& where) {
 
 Object* SceneLoader::buildObject(const Json& raw, Object* parent, const std::string& parentWhere) {
   if (!raw.is_object()) fail(parentWhere.empty() ? "objects" : parentWhere, "an object is a JSON object");
-  Json node = expandPrefab(raw, parentWhere.empty() ? "objects" : parentWhere);
+  // Only a prefab's object is copied; a plain one is read where it stands
+  // (copying every subtree at every level made big scenes slow to load).
+  Json expanded;
+  if (raw.contains("prefab")) expanded = expandPrefab(raw, parentWhere.empty() ? "objects" : parentWhere);
+  const Json& node = raw.contains("prefab") ? expanded : raw;
   if (!node.contains("name") || !node["name"].is_string()) fail(parentWhere + "/?", "an object needs a name");
   std::string name = node["name"].get<std::string>();
   std::string where = parentWhere.empty() ? name : parentWhere + "/" + name;
@@ -241,14 +250,19 @@ Object* SceneLoader::buildObject(const Json& raw, Object* parent, const std::str
   }
   if (parent) o->setParent(parent);
 
-  const Json components = node.value("components", Json::object());
-  for (const auto& [type, fields] : components.items()) {
-    const ClassInfo* info = ClassRegistry::instance().find(type);
-    if (!info) fail(where, "no component class '" + type + "'");
-    Component* c = o->addComponent(*info);
-    pending_.push_back(PendingComponent{c, o, fields, where + "/" + type});
+  if (auto components = node.find("components"); components != node.end()) {
+    if (!components->is_object()) fail(where, "components is an object of component classes");
+    for (const auto& [type, fields] : components->items()) {
+      const ClassInfo* info = ClassRegistry::instance().find(type);
+      if (!info) fail(where, "no component class '" + type + "'");
+      Component* c = o->addComponent(*info);
+      pending_.push_back(PendingComponent{c, o, fields, where + "/" + type});
+    }
   }
-  for (const auto& child : node.value("children", Json::array())) buildObject(child, o, where);
+  if (auto children = node.find("children"); children != node.end()) {
+    if (!children->is_array()) fail(where, "children is an array of objects");
+    for (const auto& child : *children) buildObject(child, o, where);
+  }
   for (const auto& [key, value] : node.items()) {
     static const char* known[] = {"name", "id", "tag", "active", "position", "rotation", "scale", "components",
                                   "children", "prefab", "comment"};

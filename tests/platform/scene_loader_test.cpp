@@ -67,6 +67,8 @@ TEST(SceneLoaderTest, FaultsNameThePlace) {
       {R"({"objects":[{"name":"A","components":{"TestTarget":{},"Button":{"onClick":[{"call":"TestTarget.nope"}]}}}]})",
        "'TestTarget' has no operation 'nope'"},
       {R"({"objects":[{"name":"A","colour":1}]})", "A: unknown key 'colour'"},
+      {R"({"objects":[{"name":"A","components":["TestTarget"]}]})", "A: components is an object"},
+      {R"({"objects":[{"name":"A","children":{"name":"B"}}]})", "A: children is an array"},
       {"{\"objects\":[\n{\"name\":\"A\",}\n]}", "test scene:2:"},
   };
   for (const Case& c : cases) {
