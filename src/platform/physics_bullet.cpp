@@ -10,6 +10,7 @@
 #include <BulletDynamics/Vehicle/btVehicleRaycaster.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/bullet_trigger_boxes.h"
 #include "platform/engine.h"
 
 namespace bd {
@@ -284,6 +285,7 @@ struct BulletPhysics::Impl {
     // A moving object's bounds in the broadphase reach half its size ahead,
     // so a car is re-sorted every few metres instead of every step.
     broadphase.m_prediction = 1.0f;
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &boxPairs);
   }
   ~Impl() {
     for (Entry* e : order) world.removeRigidBody(e->body.get());
@@ -303,6 +305,7 @@ struct BulletPhysics::Impl {
   void reportTriggers();
 
   btDefaultCollisionConfiguration config;
+  BoxPairCreateFunc boxPairs;
   GameDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

@@ -92,6 +92,28 @@ TEST(BulletTriggers, ContactsBeginningTogetherAreReportedByInstanceId) {
   EXPECT_EQ(w.journal(), (Lines{"Z3 enter Body", "Body enter Z3", "Body enter Z1", "Z1 enter Body"}));
 }
 
+// A zone turned 45 degrees is a diamond seen from above: a box near its
+// corner may sit inside the zone's bounds and still not touch it.
+TEST(BulletTriggers, TurnedZonesMeetOnlyWhatTheirFacesReach) {
+  struct Case {
+    const char* position;
+    bool touches;
+  };
+  const Case cases[] = {
+      {"[1.6,0,0]", true},     // into the diamond's corner
+      {"[2.0,0,0]", false},    // clear of it
+      {"[1.2,0,1.2]", true},   // the near corner just inside a slanted face
+      {"[1.25,0,1.25]", false} // within the zone's bounds, outside its face
+  };
+  for (const Case& c : cases) {
+    BulletWorld w;
+    w.load(std::string(R"({"name":"Zone","rotation":[0,45,0],"components":{"Collider":{"isTrigger":true,"size":[2,2,2]},"ContactProbe":{}}},
+      {"name":"Box","position":)") + c.position + R"(,"components":{"Rigidbody":{"isKinematic":true},"Collider":{}}})");
+    w.frames(2);
+    EXPECT_EQ(!w.journal().empty(), c.touches) << c.position;
+  }
+}
+
 TEST(BulletTriggers, StaticCollidersNeverTouchEachOther) {
   BulletWorld w;
   w.load(R"(
