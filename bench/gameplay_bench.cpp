@@ -5,11 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
 #include "app/autoplay.h"
 #include "app/game_app.h"
+#include "level/level_manager.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "traffic/pedestrian.h"
@@ -27,23 +29,55 @@ AppSetup quietSetup() {
   return s;
 }
 
-// Plays level `level` with the bot from the launch to its end; the simulated seconds.
-double playLevel(int level) {
+struct LevelRun {
+  double simulated = 0.0;  // seconds of the level played, from its first frame to its end
+  double playWall = 0.0;   // wall seconds those took
+  double startWall = 0.0;  // wall seconds from the launch to the level's first frame (boot, loading screen, scene load)
+  double startSimulated = 0.0;
+};
+
+// Plays level `level` with the bot from the launch to its end.
+LevelRun playLevel(int level) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point launched = Clock::now();
   GameApp app(quietSetup());
   app.prefs().setInt("levels", level);
   app.prefs().setInt("load", 1);
   app.launch();
   AutoDriver* bot = AutoDriver::attach(app.engine());
   bot->report = [](const std::string&) {};
+  const long limit = 60L * 600;
   long frames = 0;
-  while (bot->outcome == AutoDriver::Outcome::Playing && frames < 60L * 600 && app.frame(kStep)) ++frames;
-  return static_cast<double>(frames) * kStep;
+  const ClassInfo& levelClass = LevelManager::staticClass();
+  while (app.engine().componentsOf(levelClass).empty() && frames < limit && app.frame(kStep)) ++frames;
+  const Clock::time_point started = Clock::now();
+  const long startFrames = frames;
+  while (bot->outcome == AutoDriver::Outcome::Playing && frames < limit && app.frame(kStep)) ++frames;
+  const Clock::time_point ended = Clock::now();
+  LevelRun run;
+  run.simulated = static_cast<double>(frames - startFrames) * kStep;
+  run.startSimulated = static_cast<double>(startFrames) * kStep;
+  run.playWall = std::chrono::duration<double>(ended - started).count();
+  run.startWall = std::chrono::duration<double>(started - launched).count();
+  return run;
 }
 
+// The level's own play is the simulation figure; the boot and the scene's
+// load before it are reported on their own, and the whole run besides.
 void BM_LevelSimulatedSecondsPerWallSecond(benchmark::State& state) {
-  double simulated = 0.0;
-  for (auto _ : state) simulated += playLevel(static_cast<int>(state.range(0)));
-  state.counters["sim_s_per_wall_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+  LevelRun total;
+  for (auto _ : state) {
+    LevelRun run = playLevel(static_cast<int>(state.range(0)));
+    total.simulated += run.simulated;
+    total.playWall += run.playWall;
+    total.startWall += run.startWall;
+    total.startSimulated += run.startSimulated;
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["sim_s_per_wall_s"] = total.simulated / std::max(total.playWall, 1e-9);
+  state.counters["level_s"] = total.simulated / runs;
+  state.counters["start_ms"] = 1000.0 * total.startWall / runs;
+  state.counters["with_start"] = (total.simulated + total.startSimulated) / std::max(total.playWall + total.startWall, 1e-9);
   state.SetLabel("goal: at least 1000 simulated seconds per wall second");
 }
 BENCHMARK(BM_LevelSimulatedSecondsPerWallSecond)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(1);
