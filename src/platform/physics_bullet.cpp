@@ -62,7 +62,8 @@ struct Entry {
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> body;
   std::array<float, 4> heights{};  // terrain corners
-  glm::vec3 offset{0.0f};          // terrain: from its object to the shape's centre
+  glm::vec3 offset{0.0f};          // terrain: from its object to the shape's centre, in the world
+  glm::vec3 localOffset{0.0f};     // a shape's centre in its object's frame, where the body carries it
   glm::vec3 lastPosition{0.0f};
   glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 lastVelocity{0.0f};
@@ -518,7 +519,12 @@ void BulletPhysics::Impl::build(Entry& e) {
       break;
     }
   }
-  if (centre != glm::vec3(0.0f)) {
+  // A body Bullet moves keeps its object's frame (the truck's wheels hang
+  // from it), so its shape sits off-centre in a compound. Every other body is
+  // placed at the shape's centre itself: a compound costs far more each step.
+  if (centre != glm::vec3(0.0f) && k.kind != Kind::Dynamic) {
+    e.localOffset = centre;
+  } else if (centre != glm::vec3(0.0f)) {
     e.compound = std::make_unique<btCompoundShape>(false, 1);
     e.compound->addChildShape(btTransform(btQuaternion::getIdentity(), toBt(centre)), e.shape.get());
   }
@@ -544,7 +550,7 @@ void BulletPhysics::Impl::build(Entry& e) {
   e.lastScale = e.object->transform().lossyScale();
   e.lastPosition = e.object->transform().position();
   e.lastRotation = k.type == ShapeType::Terrain ? glm::quat(1, 0, 0, 0) : e.object->transform().rotation();
-  btTransform start = pose(e.lastPosition + e.offset, e.lastRotation);
+  btTransform start = pose(e.lastPosition + e.offset + e.lastRotation * e.localOffset, e.lastRotation);
   e.body->setWorldTransform(start);
   e.body->setInterpolationWorldTransform(start);
   if (k.kind == Kind::Dynamic) {
@@ -581,7 +587,7 @@ void BulletPhysics::Impl::followTransforms() {
     glm::vec3 p = t.position();
     glm::quat r = e->key.type == ShapeType::Terrain ? glm::quat(1, 0, 0, 0) : t.rotation();
     if (p == e->lastPosition && r == e->lastRotation) continue;
-    btTransform moved = pose(p + e->offset, r);
+    btTransform moved = pose(p + e->offset + r * e->localOffset, r);
     e->body->setWorldTransform(moved);
     // A kinematic object keeps its last pose as the start of the motion, so
     // Bullet gives it the velocity of the move; the others are placed.
