@@ -19,16 +19,7 @@ void Transform::refresh() const {
   glm::mat4 local(glm::vec4(r[0] * localScale_.x, 0.0f), glm::vec4(r[1] * localScale_.y, 0.0f),
                   glm::vec4(r[2] * localScale_.z, 0.0f), glm::vec4(localPosition_, 1.0f));
   const Object* p = owner_.parent();
-  if (p) {
-    const Transform& parent = p->transform();
-    world_ = parent.localToWorld() * local;
-    worldRotation_ = parent.rotation() * localRotation_;
-    worldScale_ = parent.lossyScale() * localScale_;
-  } else {
-    world_ = local;
-    worldRotation_ = localRotation_;
-    worldScale_ = localScale_;
-  }
+  world_ = p ? p->transform().localToWorld() * local : local;
   stale_ = false;
   ++version_;
 }
@@ -44,14 +35,16 @@ glm::vec3 Transform::position() const {
   return glm::vec3(p->transform().localToWorld() * glm::vec4(localPosition_, 1.0f));
 }
 
+// Rotation and scale go up the chain without the matrices: a walker that
+// turns and then steps would otherwise work its matrix out twice a frame.
 glm::quat Transform::rotation() const {
-  if (stale_) refresh();
-  return worldRotation_;
+  const Object* p = owner_.parent();
+  return p ? p->transform().rotation() * localRotation_ : localRotation_;
 }
 
 glm::vec3 Transform::lossyScale() const {
-  if (stale_) refresh();
-  return worldScale_;
+  const Object* p = owner_.parent();
+  return p ? p->transform().lossyScale() * localScale_ : localScale_;
 }
 
 void Transform::setPosition(glm::vec3 world) {

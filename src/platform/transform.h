@@ -65,7 +65,7 @@ class Transform {
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
 
-  // World values are worked out on first use after a change and kept: the
+  // The world matrix is worked out on first use after a change and kept: the
   // physics and the renderer read every pose each step, and most don't move.
   // A changed pose marks its whole subtree stale, so a fresh pose always has
   // fresh ancestors.
@@ -73,8 +73,6 @@ class Transform {
   mutable bool stale_ = true;
   mutable unsigned version_ = 0;
   mutable glm::mat4 world_{1.0f};
-  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-  mutable glm::vec3 worldScale_{1.0f};
 };
 
 // Rotation whose forward axis (+Z) looks along dir with up as near to up as possible.
