@@ -135,6 +135,27 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   btVector3 direction;
 };
 
+// Whether any object that a sweep would test lies in the bounds of the whole sweep.
+bool anythingSolidAlong(btCollisionWorld& world, const btConvexShape& shape, const btTransform& from,
+                        const btTransform& to, const SweepCallback& sweep) {
+  struct Any : btBroadphaseAabbCallback {
+    explicit Any(const SweepCallback& sweep) : sweep(sweep) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+      found = found || sweep.needsCollision(const_cast<btBroadphaseProxy*>(proxy));
+      return !found;
+    }
+    const SweepCallback& sweep;
+    bool found = false;
+  } any(sweep);
+  btVector3 lo, hi, lo2, hi2;
+  shape.getAabb(from, lo, hi);
+  shape.getAabb(to, lo2, hi2);
+  lo.setMin(lo2);
+  hi.setMax(hi2);
+  world.getBroadphase()->aabbTest(lo, hi, any);
+  return any.found;
+}
+
 // The closest solid surface along a wheel's ray, past triggers and the parts of
 // the vehicle itself. Boxes are met exactly: Bullet's general ray test is off
 // by centimetres on large boxes (roads, the ground), and the wheels' springs
@@ -148,7 +169,12 @@ class WheelRaycaster : public btVehicleRaycaster {
     const btCollisionObject* best = nullptr;
     btScalar bestFraction = 1;
     btVector3 bestNormal(0, 1, 0);
-    for (const btCollisionObject* o : candidates_.found) {
+    btVector3 rayLo = from, rayHi = from;
+    rayLo.setMin(to);
+    rayHi.setMax(to);
+    for (const Candidate& c : candidates_.found) {
+      if (!overlaps(rayLo, rayHi, c.lo, c.hi)) continue;
+      const btCollisionObject* o = c.object;
       btScalar fraction = bestFraction;
       btVector3 normal;
       if (hit(*o, from, to, fraction, normal) && fraction < bestFraction) {
@@ -169,18 +195,26 @@ class WheelRaycaster : public btVehicleRaycaster {
   // Far enough around the first wheel's ray to hold every wheel of a long truck.
   static constexpr btScalar kSearchReach = 8;
 
+  struct Candidate {
+    const btCollisionObject* object;
+    btVector3 lo, hi;  // its bounds in the broadphase
+  };
   // Solid objects whose bounds meet the searched box, other than the vehicle's own.
   struct Candidates : btBroadphaseAabbCallback {
     bool process(const btBroadphaseProxy* proxy) override {
       if (!(proxy->m_collisionFilterMask & kGroupMoving)) return true;
       const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
       const Entry* e = entryOf(o);
-      if (o->hasContactResponse() && (!e || e->ownerId != owner)) found.push_back(o);
+      if (o->hasContactResponse() && (!e || e->ownerId != owner)) found.push_back({o, proxy->m_aabbMin, proxy->m_aabbMax});
       return true;
     }
     int owner = 0;
-    std::vector<const btCollisionObject*> found;
+    std::vector<Candidate> found;
   };
+  static bool overlaps(const btVector3& loA, const btVector3& hiA, const btVector3& loB, const btVector3& hiB) {
+    return loA.x() <= hiB.x() && loB.x() <= hiA.x() && loA.y() <= hiB.y() && loB.y() <= hiA.y() &&
+           loA.z() <= hiB.z() && loB.z() <= hiA.z();
+  }
 
   void search(const btVector3& from, const btVector3& to) {
     const btVector3 reach(kSearchReach, kSearchReach, kSearchReach);
@@ -275,6 +309,22 @@ class WheelRaycaster : public btVehicleRaycaster {
 
 }  // namespace
 
+// Bullet works out every kinematic body's velocity from its last move each
+// step; a trigger pushes nothing, so it needs none.
+class GameWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void saveKinematicState(btScalar timeStep) override {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+      if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject() &&
+          body->hasContactResponse()) {
+        body->saveKinematicState(timeStep);
+      }
+    }
+  }
+};
+
 struct BulletPhysics::Impl {
   using PairKey = std::pair<int, int>;  // instance ids, lower first
   using Pair = std::pair<ObjRef, ObjRef>;
@@ -310,7 +360,7 @@ struct BulletPhysics::Impl {
   GameDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  GameWorld world{&dispatcher, &broadphase, &solver, &config};
 
   std::unordered_map<const Component*, std::unique_ptr<Entry>> entries;
   std::vector<Entry*> order;                        // creation order: every pass is deterministic
@@ -589,9 +639,10 @@ void BulletPhysics::Impl::followTransforms() {
     if (p == e->lastPosition && r == e->lastRotation) continue;
     btTransform moved = pose(p + e->offset + r * e->localOffset, r);
     e->body->setWorldTransform(moved);
-    // A kinematic object keeps its last pose as the start of the motion, so
-    // Bullet gives it the velocity of the move; the others are placed.
-    if (e->kind() != Kind::Follower && e->kind() != Kind::Driven) e->body->setInterpolationWorldTransform(moved);
+    // A solid kinematic object keeps its last pose as the start of the
+    // motion, so Bullet gives it the velocity of the move; the others are placed.
+    const bool kinematic = e->kind() == Kind::Follower || e->kind() == Kind::Driven;
+    if (!kinematic || e->trigger()) e->body->setInterpolationWorldTransform(moved);
     if (e->kind() == Kind::Static) {
       world.updateSingleAabb(e->body.get());
       if (e->collider && !e->movedByGame) {
@@ -682,6 +733,12 @@ glm::vec3 BulletPhysics::moveCharacter(CharacterController& mover, glm::vec3 del
     btTransform from = pose(at, glm::quat(1, 0, 0, 0));
     btTransform to = pose(at + remaining, glm::quat(1, 0, 0, 0));
     SweepCallback hit(from.getOrigin(), to.getOrigin(), ownerId);
+    // Most steps of a walk meet nothing solid: a look at the broadphase
+    // settles that before the sweep proper.
+    if (!anythingSolidAlong(impl_->world, capsule, from, to, hit)) {
+      at += remaining;
+      break;
+    }
     impl_->world.convexSweepTest(&capsule, from, to, hit);
     if (!hit.hasHit()) {
       at += remaining;
