@@ -366,6 +366,12 @@ struct BulletPhysics::Impl {
   std::vector<Entry*> order;                        // creation order: every pass is deterministic
   std::unordered_set<const Object*> dynamicObjects;  // moved by Bullet, not by their velocity
   std::map<PairKey, Pair> touching;
+  struct Overlap {
+    PairKey key;
+    Object* a;
+    Object* b;
+  };
+  std::vector<Overlap> overlapping;  // this step's, kept to spare the allocations
   long generation = 0;
   long steps = 0;  // taken so far
   bool synced = false;
@@ -436,18 +442,12 @@ ShapeKey BulletPhysics::Impl::keyFor(const Component& c, const Object* owner) co
   return k;
 }
 
-// Nothing came, went or was switched since the last step, and no body's
-// fields or scale changed: the picture of the scene stands.
+// Nothing came, went or was switched since the last step, and no body was
+// found resized or set moving: the picture of the scene stands. A body's
+// fields change only through the engine, which counts that as a change of
+// structure; a change of its world scale shows when its pose is followed.
 bool BulletPhysics::Impl::unchangedSince(const Engine& engine) const {
-  if (!synced || resync || engine.structureVersion() != syncedVersion) return false;
-  // A body's fields change only through the engine, which counts it as a
-  // change of structure; what is left is its size through the world scale,
-  // and that can only have changed where the pose did.
-  for (const Entry* e : order) {
-    const Transform& t = e->object->transform();
-    if (t.worldVersion() != e->lastVersion && t.lossyScale() != e->lastScale) return false;
-  }
-  return true;
+  return synced && !resync && engine.structureVersion() == syncedVersion;
 }
 
 void BulletPhysics::Impl::sync(Engine& engine) {
@@ -634,6 +634,7 @@ void BulletPhysics::Impl::followTransforms() {
     const unsigned version = t.worldVersion();
     if (version == e->lastVersion) continue;  // most of the town never moves
     e->lastVersion = version;
+    if (t.lossyScale() != e->lastScale) resync = true;  // its shape is rebuilt at its new size
     glm::vec3 p = t.position();
     glm::quat r = e->key.type == ShapeType::Terrain ? glm::quat(1, 0, 0, 0) : t.rotation();
     if (p == e->lastPosition && r == e->lastRotation) continue;
@@ -671,26 +672,49 @@ void BulletPhysics::Impl::writeBackDynamicBodies() {
 }
 
 void BulletPhysics::Impl::reportTriggers() {
-  std::map<PairKey, Pair> now;
+  // The pairs overlapping now, by key; most of them were overlapping last step
+  // too, and only the new ones get references made.
+  overlapping.clear();
   const int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     const Entry* a = entryOf(m->getBody0());
     const Entry* b = entryOf(m->getBody1());
     if (!a || !b || !(a->trigger() || b->trigger()) || a->objectId == b->objectId) continue;
-    bool overlapping = false;
-    for (int j = 0; j < m->getNumContacts() && !overlapping; ++j) overlapping = m->getContactPoint(j).getDistance() <= 0;
-    if (!overlapping) continue;
+    bool touchingNow = false;
+    for (int j = 0; j < m->getNumContacts() && !touchingNow; ++j) touchingNow = m->getContactPoint(j).getDistance() <= 0;
+    if (!touchingNow) continue;
     if (a->objectId > b->objectId) std::swap(a, b);
-    now.try_emplace(PairKey{a->objectId, b->objectId}, ObjRef(a->object), ObjRef(b->object));
+    overlapping.push_back({PairKey{a->objectId, b->objectId}, a->object, b->object});
   }
-  for (const auto& [key, pair] : now) {
-    if (!touching.count(key)) reportContact(pair.first, pair.second, true);
+  std::sort(overlapping.begin(), overlapping.end(),
+            [](const Overlap& x, const Overlap& y) { return x.key < y.key; });
+
+  // Who begins and who ends is settled before anyone hears of it: a
+  // component that hears a contact may destroy objects.
+  std::vector<Pair> began, ended;
+  auto was = touching.begin();
+  for (size_t i = 0; i < overlapping.size(); ++i) {
+    const Overlap& o = overlapping[i];
+    if (i > 0 && overlapping[i - 1].key == o.key) continue;  // two manifolds of one pair
+    while (was != touching.end() && was->first < o.key) {
+      ended.push_back(was->second);
+      was = touching.erase(was);
+    }
+    if (was != touching.end() && was->first == o.key) {
+      ++was;
+      continue;
+    }
+    Pair pair{ObjRef(o.a), ObjRef(o.b)};
+    began.push_back(pair);
+    touching.emplace_hint(was, o.key, std::move(pair));
   }
-  for (const auto& [key, pair] : touching) {
-    if (!now.count(key)) reportContact(pair.first, pair.second, false);
+  while (was != touching.end()) {
+    ended.push_back(was->second);
+    was = touching.erase(was);
   }
-  touching = std::move(now);
+  for (const Pair& p : began) reportContact(p.first, p.second, true);
+  for (const Pair& p : ended) reportContact(p.first, p.second, false);
 }
 
 // ---------------------------------------------------------------- the backend
@@ -703,6 +727,7 @@ void BulletPhysics::step(Engine& engine, float dt) {
   impl_->sync(engine);
   impl_->moveDrivenBodies(engine, dt);
   impl_->followTransforms();
+  if (impl_->resync) impl_->sync(engine);
   // One step of exactly dt: the engine already runs the fixed step.
   impl_->world.stepSimulation(dt, 0);
   impl_->writeBackDynamicBodies();
