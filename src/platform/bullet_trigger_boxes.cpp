@@ -9,6 +9,7 @@
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/BroadphaseCollision/btDispatcher.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+#include <LinearMath/btAabbUtil2.h>
 
 namespace bd {
 
@@ -60,6 +61,13 @@ class TriggerBoxAlgorithm : public btActivatingCollisionAlgorithm {
     if (!manifold_) manifold_ = m_dispatcher->getNewManifold(a->getCollisionObject(), b->getCollisionObject());
     out->setPersistentManifold(manifold_);
     manifold_->clearManifold();
+    // The pair stays listed while the broadphase's roomier bounds meet;
+    // the objects' own bounds settle most of those steps.
+    const btBroadphaseProxy* proxyA = a->getCollisionObject()->getBroadphaseHandle();
+    const btBroadphaseProxy* proxyB = b->getCollisionObject()->getBroadphaseHandle();
+    if (proxyA && proxyB && !TestAabbAgainstAabb2(proxyA->m_aabbMin, proxyA->m_aabbMax, proxyB->m_aabbMin, proxyB->m_aabbMax)) {
+      return;
+    }
     const auto* boxA = static_cast<const btBoxShape*>(a->getCollisionShape());
     const auto* boxB = static_cast<const btBoxShape*>(b->getCollisionShape());
     if (!boxesOverlap(a->getWorldTransform(), boxA->getHalfExtentsWithMargin(), b->getWorldTransform(),

@@ -58,6 +58,7 @@ void waypoints::start() {
   // waypoint for good; it starts from the first one instead.
   if (waypoint < 0 || waypoint >= static_cast<int>(target.size())) waypoint = 0;
   isMov = true;
+  body_ = Ref<Rigidbody>(object().get<Rigidbody>());
 }
 
 void waypoints::update() {
@@ -66,7 +67,7 @@ void waypoints::update() {
 }
 
 void waypoints::move(bool driving) {
-  auto* body = object().get<Rigidbody>();
+  Rigidbody* body = body_.get();
   if (!driving || !temp) {
     if (body) body->velocity = transform().forward() * 0.0f;
     return;

@@ -10,6 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/component.h"
+#include "platform/physics.h"
 
 namespace bd {
 
@@ -50,6 +51,7 @@ class waypoints : public Component {
   bool levelTrafficRuns() const;
   void populate(int level);
   void standFor(double seconds);
+  Ref<Rigidbody> body_;  // found once: the car's speed goes to it every frame
 };
 
 }  // namespace bd
