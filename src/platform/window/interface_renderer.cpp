@@ -6,6 +6,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/widgets.h"
+#include "platform/window/flow_light.h"
 #include "platform/window/gl_util.h"
 #include "platform/window/ui_layout.h"
 
@@ -18,28 +19,38 @@ layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aMode;
+layout(location = 4) in vec2 aLocal;
 uniform vec2 uCanvas;
 out vec2 vUv;
 out vec4 vColor;
+out vec2 vLocal;
 flat out int vMode;
 void main() {
   vUv = aUv;
   vColor = aColor;
+  vLocal = aLocal;
   vMode = int(aMode + 0.5);
   gl_Position = vec4(aPosition / uCanvas * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+// Modes: 0 flat, 1 picture, 2 glyph, 3 flat with the flow light, 4 picture
+// with the flow light.
+const char* kFragmentHead = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
+in vec2 vLocal;
 flat in int vMode;
 uniform sampler2D uPicture;
 uniform sampler2D uGlyphs;
 out vec4 fragColor;
+)";
+const char* kFragmentMain = R"(
 void main() {
   if (vMode == 2) fragColor = vec4(vColor.rgb, vColor.a * texture(uGlyphs, vUv).r);
   else if (vMode == 1) fragColor = texture(uPicture, vUv) * vColor;
+  else if (vMode == 4) fragColor = flowLight(texture(uPicture, vUv) * vColor, vLocal);
+  else if (vMode == 3) fragColor = flowLight(vColor, vLocal);
   else fragColor = vColor;
 }
 )";
@@ -64,11 +75,23 @@ InterfaceRenderer::~InterfaceRenderer() {
 }
 
 bool InterfaceRenderer::init(const std::string& fontPath, std::string& why) {
-  program_ = gl::buildProgram(kVertex, kFragment, why);
+  const std::string fragment = std::string(kFragmentHead) + kFlowLightGlsl + kFragmentMain;
+  program_ = gl::buildProgram(kVertex, fragment.c_str(), why);
   if (!program_) return false;
   uCanvas_ = glGetUniformLocation(program_, "uCanvas");
   uPicture_ = glGetUniformLocation(program_, "uPicture");
   uGlyphs_ = glGetUniformLocation(program_, "uGlyphs");
+  uFlow_.color = glGetUniformLocation(program_, "uFlowColor");
+  uFlow_.speed = glGetUniformLocation(program_, "uFlowSpeed");
+  uFlow_.tiling = glGetUniformLocation(program_, "uFlowTiling");
+  uFlow_.amScale = glGetUniformLocation(program_, "uFlowAmScale");
+  uFlow_.width = glGetUniformLocation(program_, "uFlowWidth");
+  uFlow_.clipSoft = glGetUniformLocation(program_, "uFlowClipSoft");
+  uFlow_.size = glGetUniformLocation(program_, "uFlowSize");
+  uFlow_.time = glGetUniformLocation(program_, "uFlowTime");
+  uFlow_.hasPicture = glGetUniformLocation(program_, "uFlowHasPicture");
+  uFlow_.lean = glGetUniformLocation(program_, "uFlowLean");
+  uFlow_.picture = glGetUniformLocation(program_, "uFlowPicture");
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
   glGenBuffers(1, &buffer_);
@@ -82,6 +105,8 @@ bool InterfaceRenderer::init(const std::string& fontPath, std::string& why) {
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, mode)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, local)));
   glBindVertexArray(0);
   // A missing font costs the texts only; the caller reports why.
   std::string fontWhy;
@@ -90,14 +115,25 @@ bool InterfaceRenderer::init(const std::string& fontPath, std::string& why) {
 }
 
 void InterfaceRenderer::quad(glm::vec2 min, glm::vec2 max, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color, float mode,
-                             GLuint texture, glm::vec4 clip) {
-  if (batches_.empty() || batches_.back().texture != texture || batches_.back().clip != clip) {
-    batches_.push_back(Batch{texture, clip, vertices_.size(), 0});
+                             GLuint texture, glm::vec4 clip, int flow) {
+  if (batches_.empty() || batches_.back().texture != texture || batches_.back().clip != clip ||
+      batches_.back().flow != flow) {
+    batches_.push_back(Batch{texture, clip, vertices_.size(), 0, flow});
+  }
+  // The flow light's place on the sprite is linear in the page coordinate,
+  // so working it out at the corners is exact everywhere between.
+  glm::vec2 l0(0.0f), l1(0.0f);
+  if (flow >= 0) {
+    l0 = flowSpriteLocal(flows_[flow].params, uv0);
+    l1 = flowSpriteLocal(flows_[flow].params, uv1);
   }
   const Vertex v[6] = {
-      {{min.x, min.y}, {uv0.x, uv0.y}, color, mode}, {{max.x, min.y}, {uv1.x, uv0.y}, color, mode},
-      {{max.x, max.y}, {uv1.x, uv1.y}, color, mode}, {{min.x, min.y}, {uv0.x, uv0.y}, color, mode},
-      {{max.x, max.y}, {uv1.x, uv1.y}, color, mode}, {{min.x, max.y}, {uv0.x, uv1.y}, color, mode},
+      {{min.x, min.y}, {uv0.x, uv0.y}, color, mode, {l0.x, l0.y}},
+      {{max.x, min.y}, {uv1.x, uv0.y}, color, mode, {l1.x, l0.y}},
+      {{max.x, max.y}, {uv1.x, uv1.y}, color, mode, {l1.x, l1.y}},
+      {{min.x, min.y}, {uv0.x, uv0.y}, color, mode, {l0.x, l0.y}},
+      {{max.x, max.y}, {uv1.x, uv1.y}, color, mode, {l1.x, l1.y}},
+      {{min.x, max.y}, {uv0.x, uv1.y}, color, mode, {l0.x, l1.y}},
   };
   vertices_.insert(vertices_.end(), v, v + 6);
   batches_.back().count += 6;
@@ -129,6 +165,16 @@ void InterfaceRenderer::drawImage(const UiNode& n, gl::TextureCache& textures) {
       uv1 = glm::vec2(sprite->rect.x + sprite->rect.z, sprite->rect.y + sprite->rect.w) / sprite->textureSize;
     }
   }
+  // The band runs over the whole image, however much of it a fill shows.
+  int flow = -1;
+  if (image.material && image.material->shader() == kFlowLightShader) {
+    const std::string picture = image.material->getTexture("_MainTex");
+    const gl::TextureCache::Entry& band = textures.get(picture);
+    flow = static_cast<int>(flows_.size());
+    flows_.push_back(Flow{flowLightOf(*image.material), (max - min) * pixelsPerUnit_,
+                          band.id != textures.white() ? band.id : 0u});
+    mode += 3.0f;
+  }
   if (image.filled) {
     // Filled pictures (gauges, loading bars) grow from the left.
     const float f = image.fillAmount();
@@ -136,7 +182,25 @@ void InterfaceRenderer::drawImage(const UiNode& n, gl::TextureCache& textures) {
     max.x = min.x + (max.x - min.x) * f;
     uv1.x = uv0.x + (uv1.x - uv0.x) * f;
   }
-  quad(min, max, uv0, uv1, color, mode, texture, n.clip);
+  quad(min, max, uv0, uv1, color, mode, texture, n.clip, flow);
+}
+
+void InterfaceRenderer::useFlow(const Flow& flow, float time, gl::TextureCache& textures) {
+  const FlowLight& f = flow.params;
+  glUniform4fv(uFlow_.color, 1, glm::value_ptr(f.color));
+  glUniform1f(uFlow_.speed, f.moveSpeed);
+  glUniform2f(uFlow_.tiling, f.tiling.x, f.tiling.y);
+  glUniform1f(uFlow_.amScale, f.amScale);
+  glUniform1f(uFlow_.width, f.width);
+  glUniform2f(uFlow_.clipSoft, f.clipSoft.x, f.clipSoft.y);
+  glUniform2f(uFlow_.size, flow.sizePixels.x, flow.sizePixels.y);
+  glUniform1f(uFlow_.time, time);
+  glUniform1i(uFlow_.hasPicture, flow.picture ? 1 : 0);
+  glUniform1f(uFlow_.lean, flowStreakLean(f, flow.sizePixels));
+  glUniform1i(uFlow_.picture, 2);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, flow.picture ? flow.picture : textures.white());
+  glActiveTexture(GL_TEXTURE0);
 }
 
 void InterfaceRenderer::drawToggle(const UiNode& n) {
@@ -237,6 +301,8 @@ void InterfaceRenderer::draw(const UiLayout& layout, glm::ivec2 drawable, gl::Te
   font_.beginFrame();
   vertices_.clear();
   batches_.clear();
+  flows_.clear();
+  pixelsPerUnit_ = layout.pixelsPerUnit;
   drawCalls_ = 0;
   for (const UiNode& n : layout.nodes) {
     if (n.image) drawImage(n, textures);
@@ -263,6 +329,7 @@ void InterfaceRenderer::draw(const UiLayout& layout, glm::ivec2 drawable, gl::Te
                GL_STREAM_DRAW);
   const float ppu = layout.pixelsPerUnit;
   for (const Batch& b : batches_) {
+    if (b.flow >= 0) useFlow(flows_[b.flow], static_cast<float>(layout.time), textures);
     glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : textures.white());
     if (b.clip.x > -1e8f) {
       glEnable(GL_SCISSOR_TEST);

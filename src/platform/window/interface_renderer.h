@@ -10,6 +10,7 @@
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
+#include "platform/window/flow_light.h"
 #include "platform/window/font_atlas.h"
 
 namespace bd {
@@ -40,16 +41,28 @@ class InterfaceRenderer {
     glm::vec2 position;
     glm::vec2 uv;
     glm::vec4 color;
-    float mode;  // 0 flat, 1 picture, 2 glyph
+    float mode;        // 0 flat, 1 picture, 2 glyph; 3 and 4 the first two with the flow light
+    glm::vec2 local;   // the flow light's place on the sprite
   };
   struct Batch {
     GLuint texture;
     glm::vec4 clip;
     size_t first, count;
+    int flow = -1;  // index into flows_: an image with the flow light has a batch of its own
+  };
+  struct Flow {
+    FlowLight params;
+    glm::vec2 sizePixels;
+    GLuint picture;  // 0: the band picture is missing, the stand-in streak is drawn
+  };
+  struct FlowUniforms {
+    GLint color = -1, speed = -1, tiling = -1, amScale = -1, width = -1, clipSoft = -1, size = -1, time = -1,
+          hasPicture = -1, lean = -1, picture = -1;
   };
 
   void quad(glm::vec2 min, glm::vec2 max, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color, float mode, GLuint texture,
-            glm::vec4 clip);
+            glm::vec4 clip, int flow = -1);
+  void useFlow(const Flow& flow, float time, gl::TextureCache& textures);
   void drawImage(const UiNode& n, gl::TextureCache& textures);
   void drawToggle(const UiNode& n);
   void drawText(const UiNode& n, const Text& text, float pixelsPerUnit);
@@ -59,6 +72,9 @@ class InterfaceRenderer {
   GLint uCanvas_ = -1, uPicture_ = -1, uGlyphs_ = -1;
   std::vector<Vertex> vertices_;
   std::vector<Batch> batches_;
+  std::vector<Flow> flows_;
+  FlowUniforms uFlow_;
+  float pixelsPerUnit_ = 1.0f;
   int drawCalls_ = 0;
 };
 

@@ -103,6 +103,8 @@ UiLayout layoutInterface(const Engine& engine, glm::ivec2 drawable) {
   const float height = drawable.y > 0 ? static_cast<float>(drawable.y) : kReferenceHeight;
   out.pixelsPerUnit = height / kReferenceHeight;
   out.canvasSize = glm::vec2(static_cast<float>(drawable.x) / out.pixelsPerUnit, kReferenceHeight);
+  // Only read: the engine hands out its clock through a non-const accessor.
+  out.time = const_cast<Engine&>(engine).time().unscaledTime();
   Builder builder(out);
   for (Object* root : engine.roots()) builder.visitRoot(*root);
   return out;

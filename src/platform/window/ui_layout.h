@@ -43,6 +43,7 @@ struct UiNode {
 
 struct UiLayout {
   float pixelsPerUnit = 1.0f;
+  double time = 0.0;  // unscaled seconds: what animates widgets, paused or not
   glm::vec2 canvasSize{kReferenceWidth, kReferenceHeight};
   std::vector<UiNode> nodes;  // drawing order: parents first, siblings in order
 };
