@@ -3,7 +3,8 @@
 shows what its screen must: a picture that is not one flat colour, the
 widgets in their places, and Chinese glyphs where the text is Chinese.
 
-    check_shots.py DIR    (DIR holds menu.png, levelselection.png, store.png, driving.png)
+    check_shots.py DIR    (DIR holds menu.png, levelselection.png, store.png, driving.png,
+                           mirror.png, mirror_low.png)
 """
 import struct
 import sys
@@ -73,9 +74,23 @@ def count_where(rows, box, test):
     return sum(1 for y in range(y0, y1) for x in range(x0, x1) if test(rows[y][x]))
 
 
+def spread(rows, box):
+    """How far apart the darkest and brightest pixels of the box are (0-255)."""
+    x0, y0, x1, y1 = box
+    light = [sum(rows[y][x]) // 3 for y in range(y0, y1) for x in range(x0, x1)]
+    return max(light) - min(light)
+
+
+def box_colours(rows, box):
+    x0, y0, x1, y1 = box
+    return len({rows[y][x] for y in range(y0, y1) for x in range(x0, x1)})
+
+
 def colours(rows):
     return len({p for row in rows[::4] for p in row[::4]})
 
+
+MIRROR_BOX = (80, 245, 330, 305)
 
 # Each screen: (picture, checks). A check is (what, function of the rows -> bool).
 # Places are pixels of a 1280 x 720 window, from the top left.
@@ -101,6 +116,13 @@ CHECKS = {
         ("the truck ahead of the camera", lambda r: count_where(r, (440, 300, 840, 600), truck_orange) > 5000),
         ("the pedal of the driving controls", lambda r: near(r[560][1120], (76, 203, 76))),
         ("the pause button", lambda r: near(r[90][1170], (242, 166, 38))),
+    ],
+    # The shopfront on the left, inside its frame.
+    "mirror.png": [
+        ("the street mirrored in the shop window", lambda r: spread(r, MIRROR_BOX) > 60 and box_colours(r, MIRROR_BOX) > 40),
+    ],
+    "mirror_low.png": [
+        ("the shop window in its own tint", lambda r: spread(r, MIRROR_BOX) < 30),
     ],
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the window build's screenshots of the main menu, the level selection,
-# the store and a driving view (under Xvfb when there is no display), then
-# checks them. The pictures stay in OUT for a person to look at.
+# the store, a driving view and the shop window that mirrors the street (on a
+# quality that draws reflections and on one that does not), under Xvfb when
+# there is no display, then checks them. The pictures stay in OUT for a person to look at.
 #
 #   tests/window/screenshots.sh [BUILD_DIR] [OUT]   (defaults: build, BUILD_DIR/screenshots)
 set -euo pipefail
@@ -28,4 +29,8 @@ run --out "$out" --size 1280x720 --step 0.05 \
   --click 290:640,550 \
   --click 480:420,360 --click 490:640,520 --click 495:640,520 --click 500:640,520 \
   --shot 520:driving
+# Level 1 with the bot driving: seven seconds in, the truck comes up to the
+# junction with the shopfront on its left.
+run --out "$out" --size 1280x720 --step 0.05 --level 1 --quality medium --shot 140:mirror
+run --out "$out" --size 1280x720 --step 0.05 --level 1 --quality low --shot 140:mirror_low
 python3 "$here/check_shots.py" "$out"

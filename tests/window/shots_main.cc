@@ -5,11 +5,13 @@
 //
 //   binday_shots --out DIR [--size 1280x720] [--step 0.05] [--frames N]
 //                [--pref KEY=INT]... [--click FRAME:X,Y]... [--drag FRAME:X,Y:X,Y]...
-//                [--shot FRAME:NAME]... [--times 1]
+//                [--shot FRAME:NAME]... [--times 1] [--quality low|medium|high|auto]
+//                [--level N]
 //
 // Clicks are in the 1280 x 720 reference canvas, from the top left. Each
 // shot is written as DIR/NAME.png. --times 1 prints the median and 99th
-// percentile frame time of the run's second half.
+// percentile frame time of the run's second half. --level N goes straight into
+// level N with the bot driving, as a timed run does.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -34,7 +36,8 @@ struct Click {
 int usage(const char* why) {
   std::cerr << "binday_shots: " << why
             << "\nusage: binday_shots --out DIR [--size WxH] [--step S] [--frames N] [--pref KEY=INT]..."
-               " [--click FRAME:X,Y]... [--drag FRAME:X,Y:X,Y]... [--shot FRAME:NAME]... [--times 1]\n";
+               " [--click FRAME:X,Y]... [--drag FRAME:X,Y:X,Y]... [--shot FRAME:NAME]... [--times 1]"
+               " [--quality low|medium|high|auto] [--level N]\n";
   return 2;
 }
 
@@ -56,6 +59,12 @@ int main(int argc, char** argv) {
     std::string v = argv[++i];
     if (a == "--times") {
       printTimes = v == "1";
+    } else if (a == "--quality") {
+      auto q = bd::qualityFromName(v);
+      if (!q) return usage("--quality wants low, medium, high or auto");
+      options.quality = *q;
+    } else if (a == "--level") {
+      options.playLevel = std::stoi(v);
     } else if (a == "--out") {
       out = v;
     } else if (a == "--size") {

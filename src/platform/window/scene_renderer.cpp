@@ -32,9 +32,12 @@ constexpr float kShadowFocusAhead = 30.0f;
 // A render texture nobody sampled for this many frames gives its memory back.
 constexpr long kUnusedTargetFrames = 120;
 
+// A mirror's view has its near plane moved onto the mirror, which tilts its
+// far plane out of any use: such a view is cut by its sides and near plane only.
 struct Frustum {
   glm::vec4 planes[6];
-  explicit Frustum(const glm::mat4& m) {
+  int count = 6;
+  Frustum(const glm::mat4& m, bool withFarPlane) {
     glm::mat4 t = glm::transpose(m);
     planes[0] = t[3] + t[0];
     planes[1] = t[3] - t[0];
@@ -42,11 +45,12 @@ struct Frustum {
     planes[3] = t[3] - t[1];
     planes[4] = t[3] + t[2];
     planes[5] = t[3] - t[2];
+    if (!withFarPlane) count = 5;
     for (auto& p : planes) p /= glm::length(glm::vec3(p));
   }
   bool sphereOutside(glm::vec3 c, float r) const {
-    for (const auto& p : planes) {
-      if (glm::dot(glm::vec3(p), c) + p.w < -r) return true;
+    for (int i = 0; i < count; ++i) {
+      if (glm::dot(glm::vec3(planes[i]), c) + planes[i].w < -r) return true;
     }
     return false;
   }
@@ -229,7 +233,7 @@ void SceneRenderer::gather(Engine& engine, Camera* camera, View& view, Pass pass
     blobCasters_.clear();
     wanted_.clear();
   }
-  const Frustum frustum(view.viewProj);
+  const Frustum frustum(view.viewProj, pass != Pass::Texture);
   for (Component* c : engine.componentsOf(MeshRenderer::staticClass())) {
     auto* r = static_cast<MeshRenderer*>(c);
     if (!r->visible || !r->isActiveAndEnabled()) continue;
@@ -273,7 +277,9 @@ void SceneRenderer::gather(Engine& engine, Camera* camera, View& view, Pass pass
       const std::string name = m->getTexture(kReflectionProperty);
       if (GLuint reflection = name.empty() ? 0 : textureTarget(name); reflection) {
         kind = Kind::Mirror;
+        // The picture in it is lit already; its colour only tints it.
         inst.color.w = 1.0f;
+        inst.params.x = 0.0f;
         texture = reflection;
         if (std::find(wanted_.begin(), wanted_.end(), name) == wanted_.end()) wanted_.push_back(name);
       }
