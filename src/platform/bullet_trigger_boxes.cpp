@@ -60,20 +60,14 @@ class TriggerBoxAlgorithm : public btActivatingCollisionAlgorithm {
                         btManifoldResult* out) override {
     if (!manifold_) manifold_ = m_dispatcher->getNewManifold(a->getCollisionObject(), b->getCollisionObject());
     out->setPersistentManifold(manifold_);
-    manifold_->clearManifold();
-    // The pair stays listed while the broadphase's roomier bounds meet;
-    // the objects' own bounds settle most of those steps.
-    const btBroadphaseProxy* proxyA = a->getCollisionObject()->getBroadphaseHandle();
-    const btBroadphaseProxy* proxyB = b->getCollisionObject()->getBroadphaseHandle();
-    if (proxyA && proxyB && !TestAabbAgainstAabb2(proxyA->m_aabbMin, proxyA->m_aabbMax, proxyB->m_aabbMin, proxyB->m_aabbMax)) {
-      return;
-    }
-    const auto* boxA = static_cast<const btBoxShape*>(a->getCollisionShape());
-    const auto* boxB = static_cast<const btBoxShape*>(b->getCollisionShape());
-    if (!boxesOverlap(a->getWorldTransform(), boxA->getHalfExtentsWithMargin(), b->getWorldTransform(),
-                      boxB->getHalfExtentsWithMargin())) {
-      return;
-    }
+    // Still touching or still apart: the point stands as it is. A compound
+    // (the truck) moves its children's points along, so a point that moved
+    // out is made again.
+    const bool touching = overlap(a, b);
+    const bool marked = manifold_->getNumContacts() == 1 && manifold_->getContactPoint(0).getDistance() < 0;
+    if (touching && marked) return;
+    if (manifold_->getNumContacts() > 0) manifold_->clearManifold();
+    if (!touching) return;
     const btVector3 between = a->getWorldTransform().getOrigin() - b->getWorldTransform().getOrigin();
     const btVector3 normal = between.fuzzyZero() ? btVector3(0, 1, 0) : between.normalized();
     out->addContactPoint(normal, b->getWorldTransform().getOrigin(), btScalar(-0.01));
@@ -89,6 +83,21 @@ class TriggerBoxAlgorithm : public btActivatingCollisionAlgorithm {
   }
 
  private:
+  static bool overlap(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) {
+    // The pair stays listed while the broadphase's roomier bounds meet;
+    // the objects' own bounds settle most of those steps.
+    const btBroadphaseProxy* proxyA = a->getCollisionObject()->getBroadphaseHandle();
+    const btBroadphaseProxy* proxyB = b->getCollisionObject()->getBroadphaseHandle();
+    if (proxyA && proxyB &&
+        !TestAabbAgainstAabb2(proxyA->m_aabbMin, proxyA->m_aabbMax, proxyB->m_aabbMin, proxyB->m_aabbMax)) {
+      return false;
+    }
+    const auto* boxA = static_cast<const btBoxShape*>(a->getCollisionShape());
+    const auto* boxB = static_cast<const btBoxShape*>(b->getCollisionShape());
+    return boxesOverlap(a->getWorldTransform(), boxA->getHalfExtentsWithMargin(), b->getWorldTransform(),
+                        boxB->getHalfExtentsWithMargin());
+  }
+
   btPersistentManifold* manifold_ = nullptr;
 };
 

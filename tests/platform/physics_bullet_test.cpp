@@ -114,6 +114,17 @@ TEST(BulletTriggers, TurnedZonesMeetOnlyWhatTheirFacesReach) {
   }
 }
 
+TEST(BulletTriggers, ABodyWithAnOffCentreShapeMovingThroughAZoneStaysInIt) {
+  BulletWorld w;
+  w.load(R"(
+    {"name":"Ground","position":[0,-0.5,0],"components":{"Terrain":{"size":[80,80]}}},
+    {"name":"Zone","position":[0,0,5],"components":{"Collider":{"isTrigger":true,"size":[10,4,20]},"ContactProbe":{}}},
+    {"name":"Crate","position":[0,0,8],"components":{"Rigidbody":{"useGravity":true,"mass":10,"velocity":[0,0,3]},
+      "Collider":{"size":[1,1,1],"center":[0,0.5,0]}}})");
+  w.frames(90);
+  EXPECT_EQ(w.journal(), (Lines{"Zone enter Crate"}));
+}
+
 TEST(BulletTriggers, StaticCollidersNeverTouchEachOther) {
   BulletWorld w;
   w.load(R"(
