@@ -35,7 +35,9 @@ BD_REGISTER(ScrollBehaviour)
 
 Camera* currentScreenCamera(const Engine& engine) {
   Camera* best = nullptr;
-  for (Camera* cam : engine.findAll<Camera>()) {
+  // By class, not by a search of every object: each sign asks every frame.
+  for (Component* c : engine.componentsOf(Camera::staticClass())) {
+    auto* cam = static_cast<Camera*>(c);
     if (!cam->isActiveAndEnabled() || !cam->targetTexture.empty()) continue;
     if (!best || cam->depth > best->depth) best = cam;
   }
