@@ -309,18 +309,34 @@ class WheelRaycaster : public btVehicleRaycaster {
 
 }  // namespace
 
-// Bullet works out every kinematic body's velocity from its last move each
-// step; a trigger pushes nothing, so it needs none.
+// Bullet works out every kinematic body's velocity from its last move and
+// every moving body's bounds, each step. Here a trigger needs no velocity (it
+// pushes nothing), a body that stood still keeps its zero one, and only the
+// bodies Bullet itself moves get their bounds here: the game's kinematic
+// ones get theirs when their pose is followed, and only if they moved.
 class GameWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
   void saveKinematicState(btScalar timeStep) override {
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
       btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
-      if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject() &&
-          body->hasContactResponse()) {
-        body->saveKinematicState(timeStep);
+      if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject() ||
+          !body->hasContactResponse()) {
+        continue;
       }
+      const btTransform& was = body->getInterpolationWorldTransform();
+      const btTransform& is = body->getWorldTransform();
+      if (was.getOrigin() == is.getOrigin() && was.getBasis() == is.getBasis() && body->getLinearVelocity().isZero() &&
+          body->getAngularVelocity().isZero()) {
+        continue;
+      }
+      body->saveKinematicState(timeStep);
+    }
+  }
+  void updateAabbs() override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (!body->isStaticOrKinematicObject() && body->isActive()) updateSingleAabb(body);
     }
   }
 };
@@ -644,8 +660,8 @@ void BulletPhysics::Impl::followTransforms() {
     // motion, so Bullet gives it the velocity of the move; the others are placed.
     const bool kinematic = e->kind() == Kind::Follower || e->kind() == Kind::Driven;
     if (!kinematic || e->trigger()) e->body->setInterpolationWorldTransform(moved);
+    if (e->kind() != Kind::Dynamic) world.updateSingleAabb(e->body.get());
     if (e->kind() == Kind::Static) {
-      world.updateSingleAabb(e->body.get());
       if (e->collider && !e->movedByGame) {
         e->movedByGame = true;
         resync = true;
