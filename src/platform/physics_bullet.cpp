@@ -240,6 +240,7 @@ class WheelRaycaster : public btVehicleRaycaster {
                   btVector3& normal) {
     const btCollisionShape* shape = o.getCollisionShape();
     const btTransform& pose = o.getWorldTransform();
+    if (const Entry* e = entryOf(&o); e && e->terrain()) return rayTerrain(*e, pose, from, to, fraction, normal);
     if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
       return rayBox(pose, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), from, to, fraction, normal);
     }
@@ -258,6 +259,27 @@ class WheelRaycaster : public btVehicleRaycaster {
     if (!closest.hasHit()) return false;
     fraction = closest.m_closestHitFraction;
     normal = closest.m_hitNormalWorld;
+    return true;
+  }
+
+  // Where a segment comes down through the terrain's plane (the ground is one
+  // slope), inside its edges; from below it meets nothing.
+  static bool rayTerrain(const Entry& e, const btTransform& pose, const btVector3& from, const btVector3& to,
+                         btScalar& fraction, btVector3& normal) {
+    const glm::vec3 origin = toGlm(pose.getOrigin()) - e.offset;  // the terrain object's position
+    const float base = e.key.center.x;
+    const glm::vec2 slope(e.key.center.y, e.key.center.z);
+    const glm::vec2 half = 0.5f * glm::vec2(e.key.extent);
+    auto above = [&](const btVector3& p) {
+      return p.y() - (origin.y + base + slope.x * (p.x() - origin.x) + slope.y * (p.z() - origin.z));
+    };
+    const float start = above(from), end = above(to);
+    if (start < 0.0f || end > 0.0f || start == end) return false;
+    const float t = start / (start - end);
+    const btVector3 at = from.lerp(to, t);
+    if (std::abs(at.x() - origin.x) > half.x || std::abs(at.z() - origin.z) > half.y) return false;
+    fraction = t;
+    normal = btVector3(-slope.x, 1.0f, -slope.y).normalized();
     return true;
   }
 
