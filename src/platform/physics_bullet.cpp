@@ -23,9 +23,15 @@ constexpr float kStepOffset = 0.3f;
 // A character stops this far short of what it walks into.
 constexpr float kSkin = 0.01f;
 constexpr int kSlideIterations = 3;
-// Static colliders only meet moving ones; moving ones meet everything.
-constexpr int kGroupStatic = 1;
-constexpr int kGroupMoving = 2;
+// Who meets whom in the broadphase. Static things only meet moving ones, and
+// the solids the game moves itself (car cabins, walkers) push nothing but the
+// truck, so they meet only it and triggers: a car's cabin never pairs with the
+// road it drives on.
+constexpr int kGroupStatic = 1;         // static solids
+constexpr int kGroupMoving = 2;         // the truck, and every trigger that moves
+constexpr int kGroupStaticTrigger = 4;  // zones, waypoints
+constexpr int kGroupKinematic = 8;      // solids the game moves
+constexpr int kMeetsAll = kGroupStatic | kGroupMoving | kGroupStaticTrigger | kGroupKinematic;
 
 btVector3 toBt(glm::vec3 v) { return {v.x, v.y, v.z}; }
 glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -117,7 +123,7 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   SweepCallback(const btVector3& from, const btVector3& to, int owner)
       : ClosestConvexResultCallback(from, to), owner(owner), direction(to - from) {
     m_collisionFilterGroup = kGroupMoving;
-    m_collisionFilterMask = kGroupStatic | kGroupMoving;
+    m_collisionFilterMask = kGroupStatic | kGroupMoving | kGroupKinematic;
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
@@ -645,9 +651,15 @@ void BulletPhysics::Impl::build(Entry& e) {
     e.lastVelocity = ownComponent<Rigidbody>(*e.object)->velocity;
     e.body->setLinearVelocity(toBt(e.lastVelocity));
   }
-  bool moving = k.kind != Kind::Static;
-  world.addRigidBody(e.body.get(), moving ? kGroupMoving : kGroupStatic,
-                     moving ? kGroupStatic | kGroupMoving : kGroupMoving);
+  int group = kGroupMoving, meets = kMeetsAll;
+  if (k.kind == Kind::Static) {
+    group = k.trigger ? kGroupStaticTrigger : kGroupStatic;
+    meets = k.trigger ? kGroupMoving | kGroupKinematic : kGroupMoving;
+  } else if (k.kind != Kind::Dynamic && !k.trigger) {
+    group = kGroupKinematic;
+    meets = kGroupMoving | kGroupStaticTrigger;
+  }
+  world.addRigidBody(e.body.get(), group, meets);
 }
 
 void BulletPhysics::Impl::moveDrivenBodies(Engine& engine, float dt) {
