@@ -78,6 +78,12 @@ TEST(FlowLightTest, TheBandMovesAtItsSpeedAndIsAsWideAsAsked) {
       const float lean = flowStreakLean(f, {200, 100});
       EXPECT_NEAR(flowStreak(flowBandUv(f, here, t), lean),
                   flowStreak(flowBandUv(f, here, t + 1.0f / c.repeatsPerSecond), lean), 1e-3f);
+      // After hours of play the band is where the clock says, within one period.
+      const double late = 5.0 * 3600.0 + t;
+      const float wrapped = flowWrappedTime(f, late);
+      EXPECT_GE(wrapped, 0.0f);
+      EXPECT_LT(wrapped, 1.0f / c.repeatsPerSecond);
+      EXPECT_NEAR(flowStreak(flowBandUv(f, here, wrapped), lean), flowStreak(flowBandUv(f, here, t), lean), 1e-3f);
     }
   }
 }

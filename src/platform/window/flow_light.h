@@ -79,6 +79,14 @@ inline float flowStreakLean(const FlowLight& f, glm::vec2 size) {
   return 0.6f * (size.y / size.x) * f.tiling.x / (width * f.tiling.y);
 }
 
+// A clock reading brought into the band's first period: the band looks the
+// same, and single-precision sums stay exact after hours of play.
+inline float flowWrappedTime(const FlowLight& f, double t) {
+  if (f.moveSpeed == 0.0f) return 0.0f;
+  const double cycles = t * static_cast<double>(f.moveSpeed);
+  return static_cast<float>((cycles - std::floor(cycles)) / static_cast<double>(f.moveSpeed));
+}
+
 // The stand-in band picture: a soft streak a fifth of the repeat wide,
 // brightest in its middle. 0 to 1.
 inline float flowStreak(glm::vec2 bandUv, float lean) {

@@ -185,7 +185,7 @@ void InterfaceRenderer::drawImage(const UiNode& n, gl::TextureCache& textures) {
   quad(min, max, uv0, uv1, color, mode, texture, n.clip, flow);
 }
 
-void InterfaceRenderer::useFlow(const Flow& flow, float time, gl::TextureCache& textures) {
+void InterfaceRenderer::useFlow(const Flow& flow, double time, gl::TextureCache& textures) {
   const FlowLight& f = flow.params;
   glUniform4fv(uFlow_.color, 1, glm::value_ptr(f.color));
   glUniform1f(uFlow_.speed, f.moveSpeed);
@@ -194,7 +194,7 @@ void InterfaceRenderer::useFlow(const Flow& flow, float time, gl::TextureCache& 
   glUniform1f(uFlow_.width, f.width);
   glUniform2f(uFlow_.clipSoft, f.clipSoft.x, f.clipSoft.y);
   glUniform2f(uFlow_.size, flow.sizePixels.x, flow.sizePixels.y);
-  glUniform1f(uFlow_.time, time);
+  glUniform1f(uFlow_.time, flowWrappedTime(f, time));
   glUniform1i(uFlow_.hasPicture, flow.picture ? 1 : 0);
   glUniform1f(uFlow_.lean, flowStreakLean(f, flow.sizePixels));
   glUniform1i(uFlow_.picture, 2);
@@ -329,7 +329,7 @@ void InterfaceRenderer::draw(const UiLayout& layout, glm::ivec2 drawable, gl::Te
                GL_STREAM_DRAW);
   const float ppu = layout.pixelsPerUnit;
   for (const Batch& b : batches_) {
-    if (b.flow >= 0) useFlow(flows_[b.flow], static_cast<float>(layout.time), textures);
+    if (b.flow >= 0) useFlow(flows_[b.flow], layout.time, textures);
     glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : textures.white());
     if (b.clip.x > -1e8f) {
       glEnable(GL_SCISSOR_TEST);

@@ -62,7 +62,7 @@ class InterfaceRenderer {
 
   void quad(glm::vec2 min, glm::vec2 max, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color, float mode, GLuint texture,
             glm::vec4 clip, int flow = -1);
-  void useFlow(const Flow& flow, float time, gl::TextureCache& textures);
+  void useFlow(const Flow& flow, double time, gl::TextureCache& textures);
   void drawImage(const UiNode& n, gl::TextureCache& textures);
   void drawToggle(const UiNode& n);
   void drawText(const UiNode& n, const Text& text, float pixelsPerUnit);
