@@ -7,6 +7,9 @@
 #include <unordered_set>
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
 #include <BulletDynamics/Vehicle/btVehicleRaycaster.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -141,25 +144,45 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   btVector3 direction;
 };
 
-// Whether any object that a sweep would test lies in the bounds of the whole sweep.
+// Whether anything that a sweep would test could be reached by it: nothing in
+// the bounds of the whole sweep, or only boxes standing farther from the
+// shape's start than the sweep is long (a walker strolling along a wall), and
+// the sweep proper is spared.
 bool anythingSolidAlong(btCollisionWorld& world, const btConvexShape& shape, const btTransform& from,
                         const btTransform& to, const SweepCallback& sweep) {
-  struct Any : btBroadphaseAabbCallback {
-    explicit Any(const SweepCallback& sweep) : sweep(sweep) {}
+  struct Reachable : btBroadphaseAabbCallback {
+    Reachable(const btConvexShape& shape, const btTransform& from, btScalar reach, const SweepCallback& sweep)
+        : shape(shape), from(from), reach(reach), sweep(sweep) {}
     bool process(const btBroadphaseProxy* proxy) override {
-      found = found || sweep.needsCollision(const_cast<btBroadphaseProxy*>(proxy));
+      if (!sweep.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
+      const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      found = o->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE || distanceTo(*o) <= reach;
       return !found;
     }
+    btScalar distanceTo(const btCollisionObject& o) const {
+      btVoronoiSimplexSolver simplex;
+      btGjkEpaPenetrationDepthSolver depth;
+      btGjkPairDetector gjk(&shape, static_cast<const btConvexShape*>(o.getCollisionShape()), &simplex, &depth);
+      btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+      input.m_transformA = from;
+      input.m_transformB = o.getWorldTransform();
+      btPointCollector closest;
+      gjk.getClosestPoints(input, closest, nullptr);
+      return closest.m_hasResult ? closest.m_distance : btScalar(0);
+    }
+    const btConvexShape& shape;
+    const btTransform& from;
+    btScalar reach;
     const SweepCallback& sweep;
     bool found = false;
-  } any(sweep);
+  } reachable(shape, from, (to.getOrigin() - from.getOrigin()).length() + btScalar(2 * kSkin), sweep);
   btVector3 lo, hi, lo2, hi2;
   shape.getAabb(from, lo, hi);
   shape.getAabb(to, lo2, hi2);
   lo.setMin(lo2);
   hi.setMax(hi2);
-  world.getBroadphase()->aabbTest(lo, hi, any);
-  return any.found;
+  world.getBroadphase()->aabbTest(lo, hi, reachable);
+  return reachable.found;
 }
 
 // The closest solid surface along a wheel's ray, past triggers and the parts of
