@@ -97,7 +97,6 @@ int runWindowed(GameApp& app, const WindowRunOptions& options, std::ostream& err
   if (options.playLevel) {
     app.prefs().setInt("levels", *options.playLevel);
     app.prefs().setInt("load", 0);
-    engine.scenes().load("gameplay");
     // A timed run is played by the bot, as a player would drive it.
     AutoDriver::attach(engine)->report = [](const std::string&) {};
   }
@@ -123,6 +122,9 @@ int runWindowed(GameApp& app, const WindowRunOptions& options, std::ostream& err
     if (options.afterFrame) options.afterFrame(n, control);
     if (std::string shot = backend->present(); !shot.empty()) err << "binday: screenshot saved to " << shot << "\n";
     if (std::string w = backend->takeWarning(); !w.empty()) err << "binday: " << w << "\n";
+    // The first picture is the launch screen, as when the game starts; the
+    // level is asked for once it is shown, and is there from the next frame's end.
+    if (n == 0 && options.playLevel) engine.scenes().load("gameplay");
     const auto end = Clock::now();
     if (stats) {
       if (!stats->firstPresented) stats->firstPresented = end;

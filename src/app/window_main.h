@@ -39,7 +39,7 @@ struct WindowRunOptions {
   std::optional<double> fixedStep;
   // After each frame is drawn, before it is shown; frame counts from 0.
   std::function<void(long frame, WindowControl&)> afterFrame;
-  // Straight into the gameplay scene with this level, past the launch screens;
+  // Into the gameplay scene with this level once the first frame is shown, past the launch screens;
   // a steering-mode choice that freezes the level is made at once (timing runs).
   std::optional<int> playLevel;
   bool sound = true;

@@ -21,6 +21,9 @@ struct QualityPreset {
   bool reflections = false;  // mirrors draw their reflection; without it, their own colour
   float reflectionScale = 1.0f;  // share of a reflection texture's asked size
   bool skyGradient = false;      // a graded sky costs a full-screen pass
+  // A scene drawn smaller is stretched over the window pixel by pixel rather
+  // than filtered: on a software renderer that is half the cost of the pass.
+  bool sharpStretch = false;
 };
 
 inline std::optional<RenderQuality> qualityFromName(std::string_view name) {
@@ -55,9 +58,9 @@ inline RenderQuality resolveQuality(RenderQuality asked, std::string_view glRend
 
 inline QualityPreset presetFor(RenderQuality q) {
   switch (q) {
-    case RenderQuality::Low: return {0.5f, false, false, 0.0f, false};
-    case RenderQuality::Medium: return {0.75f, false, true, 0.5f, true};
-    default: return {1.0f, true, true, 1.0f, true};
+    case RenderQuality::Low: return {0.5f, false, false, 0.0f, false, true};
+    case RenderQuality::Medium: return {0.75f, false, true, 0.5f, true, false};
+    default: return {1.0f, true, true, 1.0f, true, false};
   }
 }
 

@@ -120,6 +120,7 @@ SceneRenderer::~SceneRenderer() {
     if (p->id) glDeleteProgram(p->id);
   }
   if (skyProgram_) glDeleteProgram(skyProgram_);
+  if (stretchProgram_) glDeleteProgram(stretchProgram_);
   if (blobTexture_) glDeleteTextures(1, &blobTexture_);
 }
 
@@ -157,6 +158,11 @@ bool SceneRenderer::init(std::string& why) {
   uSkyInvViewProj_ = glGetUniformLocation(skyProgram_, "uInvViewProj");
   uSkyZenith_ = glGetUniformLocation(skyProgram_, "uZenith");
   uSkyHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
+  stretchProgram_ = gl::buildProgram(scene_shaders::kStretchVertex, scene_shaders::kStretchFragment, why);
+  if (!stretchProgram_) return false;
+  glUseProgram(stretchProgram_);
+  glUniform1i(glGetUniformLocation(stretchProgram_, "uPicture"), 0);
+  glUseProgram(0);
   glGenVertexArrays(1, &skyVao_);
   for (View* v : {&screen_, &texture_, &shadow_}) glGenBuffers(1, &v->instanceBuffer);
   blobTexture_ = makeBlobTexture();
@@ -529,6 +535,21 @@ void SceneRenderer::drawShadowMap(Engine& engine, Camera& camera, gl::TextureCac
   drawBatches(shadow_, depth_, Kind::Lit, false);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_DEPTH_TEST);
+}
+
+void SceneRenderer::stretch(GLuint picture, bool sharp) {
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(stretchProgram_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, picture);
+  const GLint filter = sharp ? GL_NEAREST : GL_LINEAR;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 6);
+  glBindVertexArray(0);
 }
 
 void SceneRenderer::draw(Engine& engine, GLuint framebuffer, glm::ivec2 size, gl::TextureCache& textures) {

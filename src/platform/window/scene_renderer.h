@@ -51,6 +51,9 @@ class SceneRenderer {
   // into it; with no camera only the clear.
   void draw(Engine& engine, GLuint framebuffer, glm::ivec2 size, gl::TextureCache& textures);
   const Stats& stats() const { return stats_; }
+  // Covers the bound framebuffer's viewport with a picture drawn at another
+  // size: sharp takes each window pixel from the nearest picture pixel.
+  void stretch(GLuint picture, bool sharp);
 
   // The camera that draws to the screen: active, enabled, no render
   // texture, highest depth (the first of equals); null when there is none.
@@ -130,7 +133,7 @@ class SceneRenderer {
 
   GpuMesh meshes_[static_cast<int>(Primitive::Count)];
   Program lit_, shadowed_, mirror_, depth_;
-  GLuint skyProgram_ = 0, skyVao_ = 0;
+  GLuint skyProgram_ = 0, skyVao_ = 0, stretchProgram_ = 0;
   GLint uSkyInvViewProj_ = -1, uSkyCameraPos_ = -1, uSkyZenith_ = -1, uSkyHorizon_ = -1;
   GLuint whiteTexture_ = 0, blobTexture_ = 0;
   View screen_, texture_, shadow_;

@@ -145,4 +145,23 @@ void main() {
 }
 )";
 
+// A picture drawn smaller than the window, stretched over all of it: a
+// rectangle of two triangles (a software renderer fills an upright
+// rectangle of one picture fastest), no depth, no blending.
+const char* kStretchVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  const vec2 corners[6] = vec2[6](vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 0), vec2(1, 1), vec2(0, 1));
+  vUv = corners[gl_VertexID];
+  gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kStretchFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uPicture;
+out vec4 fragColor;
+void main() { fragColor = texture(uPicture, vUv); }
+)";
+
 }  // namespace bd::scene_shaders

@@ -14,5 +14,7 @@ extern const char* kDepthVertex;
 extern const char* kDepthFragment;
 extern const char* kSkyVertex;
 extern const char* kSkyFragment;
+extern const char* kStretchVertex;
+extern const char* kStretchFragment;
 
 }  // namespace bd::scene_shaders

@@ -441,10 +441,9 @@ void WindowBackend::render(Engine& engine) {
   const glm::ivec2 s = scaledSize(d, w.preset.renderScale);
   if (s != d && w.sceneTarget.ensure(s, gl::RenderTarget::Kind::ColourAndDepth)) {
     w.scene->draw(engine, w.sceneTarget.framebuffer(), s, *w.textures);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, w.sceneTarget.framebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, s.x, s.y, 0, 0, d.x, d.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, d.x, d.y);
+    w.scene->stretch(w.sceneTarget.texture(), w.preset.sharpStretch);
   } else {
     w.scene->draw(engine, 0, d, *w.textures);
   }
