@@ -20,6 +20,7 @@ void Transform::refresh() const {
                   glm::vec4(r[2] * localScale_.z, 0.0f), glm::vec4(localPosition_, 1.0f));
   const Object* p = owner_.parent();
   world_ = p ? p->transform().localToWorld() * local : local;
+  identity_ = world_ == glm::mat4(1.0f);
   stale_ = false;
   ++version_;
 }
@@ -29,38 +30,47 @@ const glm::mat4& Transform::localToWorld() const {
   return world_;
 }
 
-glm::vec3 Transform::position() const {
+const Transform* Transform::movingParent() const {
   const Object* p = owner_.parent();
-  if (!p) return localPosition_;
-  return glm::vec3(p->transform().localToWorld() * glm::vec4(localPosition_, 1.0f));
+  if (!p) return nullptr;
+  const Transform& parent = p->transform();
+  parent.localToWorld();  // brings its identity mark up to date
+  return parent.identity_ ? nullptr : &parent;
+}
+
+// Most moving things (cars, walkers, pedestrians) hang under a group at the
+// origin, and their world values are their own.
+glm::vec3 Transform::position() const {
+  const Transform* p = movingParent();
+  return p ? glm::vec3(p->world_ * glm::vec4(localPosition_, 1.0f)) : localPosition_;
 }
 
 // Rotation and scale go up the chain without the matrices: a walker that
 // turns and then steps would otherwise work its matrix out twice a frame.
 glm::quat Transform::rotation() const {
-  const Object* p = owner_.parent();
-  return p ? p->transform().rotation() * localRotation_ : localRotation_;
+  const Transform* p = movingParent();
+  return p ? p->rotation() * localRotation_ : localRotation_;
 }
 
 glm::vec3 Transform::lossyScale() const {
-  const Object* p = owner_.parent();
-  return p ? p->transform().lossyScale() * localScale_ : localScale_;
+  const Transform* p = movingParent();
+  return p ? p->lossyScale() * localScale_ : localScale_;
 }
 
 void Transform::setPosition(glm::vec3 world) {
-  const Object* p = owner_.parent();
+  const Transform* p = movingParent();
   if (!p) {
     setLocalPosition(world);
     return;
   }
   // The parent's matrix is affine: undoing it needs only its 3x3 part.
-  const glm::mat4& m = p->transform().localToWorld();
+  const glm::mat4& m = p->world_;
   setLocalPosition(glm::inverse(glm::mat3(m)) * (world - glm::vec3(m[3])));
 }
 
 void Transform::setRotation(glm::quat world) {
-  const Object* p = owner_.parent();
-  setLocalRotation(p ? glm::inverse(p->transform().rotation()) * world : world);
+  const Transform* p = movingParent();
+  setLocalRotation(p ? glm::conjugate(p->rotation()) * world : world);
 }
 
 void Transform::rotateLocal(glm::vec3 degrees) { setLocalRotation(localRotation_ * eulerDegrees(degrees)); }

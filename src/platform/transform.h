@@ -73,6 +73,11 @@ class Transform {
   mutable bool stale_ = true;
   mutable unsigned version_ = 0;
   mutable glm::mat4 world_{1.0f};
+  // The world matrix is the identity (a group at the origin): its children's
+  // world values are their own.
+  mutable bool identity_ = true;
+  // The parent when it is not such a group, else null.
+  const Transform* movingParent() const;
 };
 
 // Rotation whose forward axis (+Z) looks along dir with up as near to up as possible.
