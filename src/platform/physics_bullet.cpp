@@ -95,6 +95,11 @@ void BulletPhysics::Impl::sync(Engine& engine) {
     if (e->seen != generation) gone.push_back(e);
   }
   for (Entry* e : gone) remove(e);
+  surroundings.clear();  // walkers gather theirs again from the new picture
+  moving.clear();
+  for (Entry* e : order) {
+    if (e->kind() != Kind::Static) moving.push_back(e);
+  }
   synced = true;
   resync = false;
   syncedVersion = engine.structureVersion();

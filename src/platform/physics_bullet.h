@@ -60,8 +60,9 @@ class BulletPhysics : public PhysicsWorld {
   // Collision objects in the world.
   int objectCount() const;
 
+  struct Impl;  // the backend's own parts, shared by its files (physics_bullet_parts.h)
+
  private:
-  struct Impl;
   std::unique_ptr<Impl> impl_;
 };
 

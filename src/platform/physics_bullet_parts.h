@@ -219,6 +219,22 @@ struct BulletPhysics::Impl {
   bool synced = false;
   unsigned long syncedVersion = 0;
   bool resync = false;  // a static collider began to move: it becomes a moving one
+
+  // Everything but the static town, as of the last sync.
+  std::vector<Entry*> moving;
+  // The static solids around each walker, found once for many of its steps
+  // (physics_bullet_walkers.cpp).
+  struct Nearby {
+    const btCollisionObject* object;
+    btScalar distance;  // from the walker's capsule standing at `from`, when last measured
+    btVector3 from;
+  };
+  struct Surroundings {
+    long generation = -1;
+    btVector3 lo, hi;
+    std::vector<Nearby> statics;
+  };
+  std::unordered_map<const CharacterController*, Surroundings> surroundings;
 };
 
 }  // namespace bd

@@ -36,45 +36,86 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   btVector3 direction;
 };
 
-// Whether anything that a sweep would test could be reached by it: nothing in
-// the bounds of the whole sweep, or only boxes standing farther from the
-// shape's start than the sweep is long (a walker strolling along a wall), and
-// the sweep proper is spared.
-bool anythingSolidAlong(btCollisionWorld& world, const btConvexShape& shape, const btTransform& from,
-                        const btTransform& to, const SweepCallback& sweep) {
-  struct Reachable : btBroadphaseAabbCallback {
-    Reachable(const btConvexShape& shape, const btTransform& from, btScalar reach, const SweepCallback& sweep)
-        : shape(shape), from(from), reach(reach), sweep(sweep) {}
-    bool process(const btBroadphaseProxy* proxy) override {
-      if (!sweep.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
-      const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      found = o->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE || distanceTo(*o) <= reach;
-      return !found;
-    }
-    btScalar distanceTo(const btCollisionObject& o) const {
-      btVoronoiSimplexSolver simplex;
-      btGjkEpaPenetrationDepthSolver depth;
-      btGjkPairDetector gjk(&shape, static_cast<const btConvexShape*>(o.getCollisionShape()), &simplex, &depth);
-      btDiscreteCollisionDetectorInterface::ClosestPointInput input;
-      input.m_transformA = from;
-      input.m_transformB = o.getWorldTransform();
-      btPointCollector closest;
-      gjk.getClosestPoints(input, closest, nullptr);
-      return closest.m_hasResult ? closest.m_distance : btScalar(0);
-    }
-    const btConvexShape& shape;
-    const btTransform& from;
-    btScalar reach;
-    const SweepCallback& sweep;
-    bool found = false;
-  } reachable(shape, from, (to.getOrigin() - from.getOrigin()).length() + btScalar(2 * kSkin), sweep);
+// How far around a walker's step its static surroundings are gathered.
+constexpr btScalar kSurroundings = 3;
+
+bool overlaps(const btVector3& loA, const btVector3& hiA, const btVector3& loB, const btVector3& hiB) {
+  return loA.x() <= hiB.x() && loB.x() <= hiA.x() && loA.y() <= hiB.y() && loB.y() <= hiA.y() &&
+         loA.z() <= hiB.z() && loB.z() <= hiA.z();
+}
+
+bool inside(const btVector3& lo, const btVector3& hi, const btVector3& outerLo, const btVector3& outerHi) {
+  for (int i = 0; i < 3; ++i) {
+    if (lo[i] < outerLo[i] || hi[i] > outerHi[i]) return false;
+  }
+  return true;
+}
+
+btScalar distanceBetween(const btConvexShape& shape, const btTransform& at, const btCollisionObject& o) {
+  btVoronoiSimplexSolver simplex;
+  btGjkEpaPenetrationDepthSolver depth;
+  btGjkPairDetector gjk(&shape, static_cast<const btConvexShape*>(o.getCollisionShape()), &simplex, &depth);
+  btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+  input.m_transformA = at;
+  input.m_transformB = o.getWorldTransform();
+  btPointCollector closest;
+  gjk.getClosestPoints(input, closest, nullptr);
+  return closest.m_hasResult ? closest.m_distance : btScalar(0);
+}
+
+// Whether anything that a sweep would test could be reached by it. Most steps
+// of a walk settle it without the sweep proper: nothing is in the bounds of
+// the whole step, or only boxes standing farther from the capsule than the
+// step is long (a walker strolling along a wall). The static town around a
+// walker is gathered once for many steps, and a box's distance, once
+// measured, is only a step's length less at the next step.
+bool anythingSolidAlong(BulletPhysics::Impl& impl, const CharacterController& mover, const btConvexShape& shape,
+                        const btTransform& from, const btTransform& to, const SweepCallback& sweep) {
   btVector3 lo, hi, lo2, hi2;
   shape.getAabb(from, lo, hi);
   shape.getAabb(to, lo2, hi2);
   lo.setMin(lo2);
   hi.setMax(hi2);
-  world.getBroadphase()->aabbTest(lo, hi, reachable);
-  return reachable.found;
+  const btScalar reach = (to.getOrigin() - from.getOrigin()).length() + btScalar(2 * kSkin);
+
+  BulletPhysics::Impl::Surroundings& around = impl.surroundings[&mover];
+  if (around.generation != impl.generation || !inside(lo, hi, around.lo, around.hi)) {
+    struct Gather : btBroadphaseAabbCallback {
+      Gather(const SweepCallback& sweep, BulletPhysics::Impl::Surroundings& around) : sweep(sweep), around(around) {}
+      bool process(const btBroadphaseProxy* proxy) override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const Entry* e = entryOf(o);
+        if ((!e || e->kind() == Kind::Static) && sweep.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) {
+          around.statics.push_back({o, btScalar(-1), btVector3(0, 0, 0)});
+        }
+        return true;
+      }
+      const SweepCallback& sweep;
+      BulletPhysics::Impl::Surroundings& around;
+    } gather(sweep, around);
+    const btVector3 margin(kSurroundings, kSurroundings, kSurroundings);
+    around.lo = lo - margin;
+    around.hi = hi + margin;
+    around.generation = impl.generation;
+    around.statics.clear();
+    impl.world.getBroadphase()->aabbTest(around.lo, around.hi, gather);
+  }
+
+  for (BulletPhysics::Impl::Nearby& n : around.statics) {
+    const btBroadphaseProxy* proxy = n.object->getBroadphaseHandle();
+    if (!proxy || !overlaps(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+    if (n.object->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+    if (n.distance < 0 || n.distance - (from.getOrigin() - n.from).length() <= reach) {
+      n.distance = distanceBetween(shape, from, *n.object);
+      n.from = from.getOrigin();
+      if (n.distance <= reach) return true;
+    }
+  }
+  for (const Entry* e : impl.moving) {
+    btBroadphaseProxy* proxy = e->body->getBroadphaseHandle();
+    if (proxy && overlaps(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax) && sweep.needsCollision(proxy)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -103,9 +144,7 @@ glm::vec3 BulletPhysics::moveCharacter(CharacterController& mover, glm::vec3 del
     btTransform from = pose(at, glm::quat(1, 0, 0, 0));
     btTransform to = pose(at + remaining, glm::quat(1, 0, 0, 0));
     SweepCallback hit(from.getOrigin(), to.getOrigin(), ownerId);
-    // Most steps of a walk meet nothing solid: a look at the broadphase
-    // settles that before the sweep proper.
-    if (!anythingSolidAlong(impl_->world, capsule, from, to, hit)) {
+    if (!anythingSolidAlong(*impl_, mover, capsule, from, to, hit)) {
       at += remaining;
       break;
     }
