@@ -41,7 +41,7 @@ LevelRun playLevel(int level) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point launched = Clock::now();
   GameApp app(quietSetup());
-  app.prefs().setInt("levels", level);
+  chooseLevel(app.prefs(), level);
   app.prefs().setInt("load", 1);
   app.launch();
   AutoDriver* bot = AutoDriver::attach(app.engine());
@@ -80,7 +80,7 @@ void BM_LevelSimulatedSecondsPerWallSecond(benchmark::State& state) {
   state.counters["with_start"] = (total.simulated + total.startSimulated) / std::max(total.playWall + total.startWall, 1e-9);
   state.SetLabel("goal: at least 1000 simulated seconds per wall second");
 }
-BENCHMARK(BM_LevelSimulatedSecondsPerWallSecond)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LevelSimulatedSecondsPerWallSecond)->DenseRange(1, 8)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 double p99(const std::vector<double>& v) {
   std::vector<double> sorted(v);
@@ -94,7 +94,7 @@ double p99(const std::vector<double>& v) {
 GameApp& busyLevel() {
   static GameApp* app = [] {
     auto* a = new GameApp(quietSetup());
-    a->prefs().setInt("levels", 5);
+    chooseLevel(a->prefs(), 5);
     a->prefs().setInt("load", 1);
     a->launch();
     AutoDriver::attach(a->engine())->report = [](const std::string&) {};

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/keys.h"
 #include "platform/engine.h"
 #include "platform/host.h"
 #include "platform/physics_bullet.h"
@@ -129,6 +130,11 @@ void GameApp::sendHostMessage(const std::string& method, const std::string& arg)
 
 void GameApp::applyConfig() {
   if (engine_) pushConfig(config_, *engine_, host_.get());
+}
+
+void chooseLevel(PrefStore& prefs, int level) {
+  prefs.setInt(keys::kLevels, level);
+  for (int i = 1; i <= keys::kLevelCount; ++i) prefs.setInt(keys::levelCars(i), i == level ? 1 : 0);
 }
 
 }  // namespace bd

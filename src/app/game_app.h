@@ -86,4 +86,9 @@ class GameApp {
   std::string failure_;
 };
 
+// What the level selection writes for a level it starts: the level, and its
+// traffic running while every other level's is off. Command-line and timed
+// runs start their level the same way, so the town moves as in play.
+void chooseLevel(PrefStore& prefs, int level);
+
 }  // namespace bd

@@ -142,7 +142,7 @@ int runBinday(const std::vector<std::string>& args, std::ostream& out, std::ostr
   GameApp app(setup);
   if (o.level || o.autoplay) {
     // The loading screen goes on to the gameplay scene with the chosen level.
-    app.prefs().setInt("levels", o.level.value_or(1));
+    chooseLevel(app.prefs(), o.level.value_or(1));
     app.prefs().setInt("load", 1);
   }
   if (!o.script.empty()) return runScript(app, script, out);

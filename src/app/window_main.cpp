@@ -95,7 +95,7 @@ int runWindowed(GameApp& app, const WindowRunOptions& options, std::ostream& err
   }
   Engine& engine = app.engine();
   if (options.playLevel) {
-    app.prefs().setInt("levels", *options.playLevel);
+    chooseLevel(app.prefs(), *options.playLevel);
     app.prefs().setInt("load", 0);
     // A timed run is played by the bot, as a player would drive it.
     AutoDriver::attach(engine)->report = [](const std::string&) {};
