@@ -31,8 +31,11 @@ void waypointstraffic::start() { animation_ = object().getInChildren<Animation>(
 void waypointstraffic::update() {
   // Feet on the ground first, also while pausing.
   glm::vec3 p = transform().position();
-  p.y = engine().physics().terrainHeight(engine(), p);
-  transform().setPosition(p);
+  const float ground = engine().physics().terrainHeight(engine(), p);
+  if (p.y != ground) {
+    p.y = ground;
+    transform().setPosition(p);
+  }
 
   if (starttar && handleStage(starttarget, kLongPause, &waypointstraffic::Waitone)) starttar = false;
   if (number == 1.0f) handleStage(target2, kShortPause, &waypointstraffic::Waittwo);
@@ -59,14 +62,19 @@ bool waypointstraffic::handleStage(const ObjRef& destination, float pause, WaitR
 }
 
 void waypointstraffic::walkTowards(glm::vec3 goal) {
-  glm::vec3 direction = goal - transform().position();
+  Transform& t = transform();
+  const glm::vec3 here = t.position();
+  glm::vec3 direction = goal - here;
   direction.y = 0.0f;
   float dt = time().deltaTime();
+  glm::quat facing = t.rotation();
   if (glm::dot(direction, direction) > 1e-12f) {
-    float t = glm::clamp(rotationSpeed * dt, 0.0f, 1.0f);
-    transform().setRotation(glm::slerp(transform().rotation(), lookRotation(direction), t));
+    float turn = glm::clamp(rotationSpeed * dt, 0.0f, 1.0f);
+    facing = glm::normalize(glm::slerp(facing, lookRotation(direction), turn));
+    t.setRotation(facing);
   }
-  transform().setPosition(transform().position() + transform().forward() * moveSpeed * dt);
+  // Forward as just turned, without reading the pose back.
+  t.setPosition(here + facing * glm::vec3(0.0f, 0.0f, 1.0f) * moveSpeed * dt);
 }
 
 void waypointstraffic::Waitone(float waitTime) { waitThenSet(waitTime, 1.0f); }
