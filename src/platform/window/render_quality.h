@@ -79,4 +79,10 @@ inline int reflectionSide(int askedSide, float scale, glm::ivec2 sceneSize) {
   return std::clamp(scaled, 16, std::max(16, std::max(sceneSize.x, sceneSize.y)));
 }
 
+// Drawing threads for Mesa's software renderer when the player has not
+// chosen: it starts one per CPU of the machine, and a game given two of
+// fifteen then spends its frames switching between them. Twice the cores the
+// game may run on drew fastest here.
+inline int softwareRendererThreads(int cores) { return std::clamp(2 * cores, 2, 16); }
+
 }  // namespace bd

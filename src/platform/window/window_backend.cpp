@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <map>
 #include <ctime>
@@ -9,6 +10,8 @@
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include <sched.h>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -255,7 +258,21 @@ struct WindowBackend::Impl {
 WindowBackend::WindowBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 WindowBackend::~WindowBackend() = default;
 
+namespace {
+
+// Read by Mesa when the context is made; ignored by every other driver.
+void sizeSoftwareRenderer() {
+  if (std::getenv("LP_NUM_THREADS")) return;
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  if (sched_getaffinity(0, sizeof cores, &cores) != 0) return;
+  setenv("LP_NUM_THREADS", std::to_string(softwareRendererThreads(CPU_COUNT(&cores))).c_str(), 0);
+}
+
+}  // namespace
+
 std::unique_ptr<WindowBackend> WindowBackend::open(const WindowSettings& settings, std::string& why) {
+  sizeSoftwareRenderer();
   // Touches arrive as touches only; the router tells fingers from the mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

@@ -63,5 +63,11 @@ TEST(RenderQuality, SizesStayInsideTheWindowAndNeverVanish) {
   EXPECT_EQ(reflectionSide(1024, 1.0f, {8, 8}), 16);
 }
 
+TEST(RenderQuality, TheSoftwareRendererGetsTwoThreadsACoreWithinItsLimits) {
+  EXPECT_EQ(softwareRendererThreads(0), 2);
+  EXPECT_EQ(softwareRendererThreads(2), 4);
+  EXPECT_EQ(softwareRendererThreads(15), 16);
+}
+
 }  // namespace
 }  // namespace bd
