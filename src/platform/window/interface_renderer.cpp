@@ -36,7 +36,10 @@ void main() {
 
 // Modes: 0 flat, 1 picture, 2 glyph, 3 flat with the flow light, 4 picture
 // with the flow light.
-const char* kFragmentHead = R"(#version 330 core
+// One program per mode, chosen at compile time: on a software renderer a
+// shader that picks its mode per pixel pays for every mode's texture reads
+// and the flow light on every pixel of every quad.
+const char* kFragmentHead = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
@@ -47,11 +50,17 @@ out vec4 fragColor;
 )";
 const char* kFragmentMain = R"(
 void main() {
-  if (vMode == 2) fragColor = vec4(vColor.rgb, vColor.a * texture(uGlyphs, vUv).r);
-  else if (vMode == 1) fragColor = texture(uPicture, vUv) * vColor;
-  else if (vMode == 4) fragColor = flowLight(texture(uPicture, vUv) * vColor, vLocal);
-  else if (vMode == 3) fragColor = flowLight(vColor, vLocal);
-  else fragColor = vColor;
+#if MODE == 2
+  fragColor = vec4(vColor.rgb, vColor.a * texture(uGlyphs, vUv).r);
+#elif MODE == 1
+  fragColor = texture(uPicture, vUv) * vColor;
+#elif MODE == 4
+  fragColor = flowLight(texture(uPicture, vUv) * vColor, vLocal);
+#elif MODE == 3
+  fragColor = flowLight(vColor, vLocal);
+#else
+  fragColor = vColor;
+#endif
 }
 )";
 
@@ -71,27 +80,34 @@ struct Line {
 InterfaceRenderer::~InterfaceRenderer() {
   if (buffer_) glDeleteBuffers(1, &buffer_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
-  if (program_) glDeleteProgram(program_);
+  for (const ModeProgram& m : programs_) {
+    if (m.program) glDeleteProgram(m.program);
+  }
 }
 
 bool InterfaceRenderer::init(const std::string& fontPath, std::string& why) {
-  const std::string fragment = std::string(kFragmentHead) + kFlowLightGlsl + kFragmentMain;
-  program_ = gl::buildProgram(kVertex, fragment.c_str(), why);
-  if (!program_) return false;
-  uCanvas_ = glGetUniformLocation(program_, "uCanvas");
-  uPicture_ = glGetUniformLocation(program_, "uPicture");
-  uGlyphs_ = glGetUniformLocation(program_, "uGlyphs");
-  uFlow_.color = glGetUniformLocation(program_, "uFlowColor");
-  uFlow_.speed = glGetUniformLocation(program_, "uFlowSpeed");
-  uFlow_.tiling = glGetUniformLocation(program_, "uFlowTiling");
-  uFlow_.amScale = glGetUniformLocation(program_, "uFlowAmScale");
-  uFlow_.width = glGetUniformLocation(program_, "uFlowWidth");
-  uFlow_.clipSoft = glGetUniformLocation(program_, "uFlowClipSoft");
-  uFlow_.size = glGetUniformLocation(program_, "uFlowSize");
-  uFlow_.time = glGetUniformLocation(program_, "uFlowTime");
-  uFlow_.hasPicture = glGetUniformLocation(program_, "uFlowHasPicture");
-  uFlow_.lean = glGetUniformLocation(program_, "uFlowLean");
-  uFlow_.picture = glGetUniformLocation(program_, "uFlowPicture");
+  for (int mode = 0; mode < kModes; ++mode) {
+    const std::string fragment = "#version 330 core\n#define MODE " + std::to_string(mode) + "\n" + kFragmentHead +
+                                 kFlowLightGlsl + kFragmentMain;
+    ModeProgram& m = programs_[mode];
+    m.program = gl::buildProgram(kVertex, fragment.c_str(), why);
+    if (!m.program) return false;
+    m.canvas = glGetUniformLocation(m.program, "uCanvas");
+    m.picture = glGetUniformLocation(m.program, "uPicture");
+    m.glyphs = glGetUniformLocation(m.program, "uGlyphs");
+    FlowUniforms& f = m.flow;
+    f.color = glGetUniformLocation(m.program, "uFlowColor");
+    f.speed = glGetUniformLocation(m.program, "uFlowSpeed");
+    f.tiling = glGetUniformLocation(m.program, "uFlowTiling");
+    f.amScale = glGetUniformLocation(m.program, "uFlowAmScale");
+    f.width = glGetUniformLocation(m.program, "uFlowWidth");
+    f.clipSoft = glGetUniformLocation(m.program, "uFlowClipSoft");
+    f.size = glGetUniformLocation(m.program, "uFlowSize");
+    f.time = glGetUniformLocation(m.program, "uFlowTime");
+    f.hasPicture = glGetUniformLocation(m.program, "uFlowHasPicture");
+    f.lean = glGetUniformLocation(m.program, "uFlowLean");
+    f.picture = glGetUniformLocation(m.program, "uFlowPicture");
+  }
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
   glGenBuffers(1, &buffer_);
@@ -116,9 +132,10 @@ bool InterfaceRenderer::init(const std::string& fontPath, std::string& why) {
 
 void InterfaceRenderer::quad(glm::vec2 min, glm::vec2 max, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color, float mode,
                              GLuint texture, glm::vec4 clip, int flow) {
+  const int program = static_cast<int>(mode + 0.5f);
   if (batches_.empty() || batches_.back().texture != texture || batches_.back().clip != clip ||
-      batches_.back().flow != flow) {
-    batches_.push_back(Batch{texture, clip, vertices_.size(), 0, flow});
+      batches_.back().flow != flow || batches_.back().mode != program) {
+    batches_.push_back(Batch{texture, clip, vertices_.size(), 0, flow, program});
   }
   // The flow light's place on the sprite is linear in the page coordinate,
   // so working it out at the corners is exact everywhere between.
@@ -185,19 +202,20 @@ void InterfaceRenderer::drawImage(const UiNode& n, gl::TextureCache& textures) {
   quad(min, max, uv0, uv1, color, mode, texture, n.clip, flow);
 }
 
-void InterfaceRenderer::useFlow(const Flow& flow, double time, gl::TextureCache& textures) {
+void InterfaceRenderer::useFlow(const Flow& flow, const FlowUniforms& uniforms, double time,
+                                gl::TextureCache& textures) {
   const FlowLight& f = flow.params;
-  glUniform4fv(uFlow_.color, 1, glm::value_ptr(f.color));
-  glUniform1f(uFlow_.speed, f.moveSpeed);
-  glUniform2f(uFlow_.tiling, f.tiling.x, f.tiling.y);
-  glUniform1f(uFlow_.amScale, f.amScale);
-  glUniform1f(uFlow_.width, f.width);
-  glUniform2f(uFlow_.clipSoft, f.clipSoft.x, f.clipSoft.y);
-  glUniform2f(uFlow_.size, flow.sizePixels.x, flow.sizePixels.y);
-  glUniform1f(uFlow_.time, flowWrappedTime(f, time));
-  glUniform1i(uFlow_.hasPicture, flow.picture ? 1 : 0);
-  glUniform1f(uFlow_.lean, flowStreakLean(f, flow.sizePixels));
-  glUniform1i(uFlow_.picture, 2);
+  glUniform4fv(uniforms.color, 1, glm::value_ptr(f.color));
+  glUniform1f(uniforms.speed, f.moveSpeed);
+  glUniform2f(uniforms.tiling, f.tiling.x, f.tiling.y);
+  glUniform1f(uniforms.amScale, f.amScale);
+  glUniform1f(uniforms.width, f.width);
+  glUniform2f(uniforms.clipSoft, f.clipSoft.x, f.clipSoft.y);
+  glUniform2f(uniforms.size, flow.sizePixels.x, flow.sizePixels.y);
+  glUniform1f(uniforms.time, flowWrappedTime(f, time));
+  glUniform1i(uniforms.hasPicture, flow.picture ? 1 : 0);
+  glUniform1f(uniforms.lean, flowStreakLean(f, flow.sizePixels));
+  glUniform1i(uniforms.picture, 2);
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, flow.picture ? flow.picture : textures.white());
   glActiveTexture(GL_TEXTURE0);
@@ -316,10 +334,6 @@ void InterfaceRenderer::draw(const UiLayout& layout, glm::ivec2 drawable, gl::Te
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(program_);
-  glUniform2f(uCanvas_, layout.canvasSize.x, layout.canvasSize.y);
-  glUniform1i(uPicture_, 0);
-  glUniform1i(uGlyphs_, 1);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, font_.loaded() ? font_.texture() : textures.white());
   glActiveTexture(GL_TEXTURE0);
@@ -328,8 +342,17 @@ void InterfaceRenderer::draw(const UiLayout& layout, glm::ivec2 drawable, gl::Te
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                GL_STREAM_DRAW);
   const float ppu = layout.pixelsPerUnit;
+  int inUse = -1;
   for (const Batch& b : batches_) {
-    if (b.flow >= 0) useFlow(flows_[b.flow], layout.time, textures);
+    const ModeProgram& m = programs_[std::clamp(b.mode, 0, kModes - 1)];
+    if (b.mode != inUse) {
+      inUse = b.mode;
+      glUseProgram(m.program);
+      glUniform2f(m.canvas, layout.canvasSize.x, layout.canvasSize.y);
+      glUniform1i(m.picture, 0);
+      glUniform1i(m.glyphs, 1);
+    }
+    if (b.flow >= 0) useFlow(flows_[b.flow], m.flow, layout.time, textures);
     glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : textures.white());
     if (b.clip.x > -1e8f) {
       glEnable(GL_SCISSOR_TEST);

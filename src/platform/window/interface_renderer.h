@@ -2,8 +2,8 @@
 // Draws a laid-out interface over the 3D picture: images as tinted quads
 // (with their sprites, fill amounts, pressed and disabled tints), toggles with
 // a knob, and texts through the font atlas, wrapped inside their rectangles.
-// Everything goes into one vertex stream, split only where the picture or
-// the clip rectangle changes.
+// Everything goes into one vertex stream, split only where the picture, the
+// clip rectangle or the kind of quad (and so the program) changes.
 #include <string>
 #include <vector>
 
@@ -49,6 +49,7 @@ class InterfaceRenderer {
     glm::vec4 clip;
     size_t first, count;
     int flow = -1;  // index into flows_: an image with the flow light has a batch of its own
+    int mode = 0;   // which program draws it
   };
   struct Flow {
     FlowLight params;
@@ -62,18 +63,23 @@ class InterfaceRenderer {
 
   void quad(glm::vec2 min, glm::vec2 max, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color, float mode, GLuint texture,
             glm::vec4 clip, int flow = -1);
-  void useFlow(const Flow& flow, double time, gl::TextureCache& textures);
+  void useFlow(const Flow& flow, const FlowUniforms& uniforms, double time, gl::TextureCache& textures);
   void drawImage(const UiNode& n, gl::TextureCache& textures);
   void drawToggle(const UiNode& n);
   void drawText(const UiNode& n, const Text& text, float pixelsPerUnit);
 
   FontAtlas font_;
-  GLuint program_ = 0, vao_ = 0, buffer_ = 0;
-  GLint uCanvas_ = -1, uPicture_ = -1, uGlyphs_ = -1;
+  static constexpr int kModes = 5;
+  struct ModeProgram {
+    GLuint program = 0;
+    GLint canvas = -1, picture = -1, glyphs = -1;
+    FlowUniforms flow;
+  };
+  ModeProgram programs_[kModes];
+  GLuint vao_ = 0, buffer_ = 0;
   std::vector<Vertex> vertices_;
   std::vector<Batch> batches_;
   std::vector<Flow> flows_;
-  FlowUniforms uFlow_;
   float pixelsPerUnit_ = 1.0f;
   int drawCalls_ = 0;
 };
