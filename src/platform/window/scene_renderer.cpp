@@ -298,7 +298,30 @@ void SceneRenderer::gather(Engine& engine, Camera* camera, View& view, Pass pass
     const float key = glm::length(glm::vec3(model[3]) - view.eye) + 2.0f * radius;
     addInstance(view, primitiveFromName(r->mesh), texture, kind, inst, key);
   }
+  if (pass != Pass::Shadow) gatherLines(engine, view, pass, textures);
   if (pass == Pass::Screen) addBlobs(view);
+}
+
+// A line (a ray of light) is a thin unlit box from its first point to its
+// second, in its two colours' mean: seen from any side it is a streak.
+void SceneRenderer::gatherLines(Engine& engine, View& view, Pass pass, gl::TextureCache& textures) {
+  const Frustum frustum(view.viewProj, pass != Pass::Texture);
+  for (Component* c : engine.componentsOf(LineRenderer::staticClass())) {
+    auto* line = static_cast<LineRenderer*>(c);
+    if (!line->isActiveAndEnabled()) continue;
+    const glm::vec3 a = line->points[0], b = line->points[1];
+    const glm::vec3 along = b - a;
+    const float length = glm::length(along);
+    const glm::vec4 color = 0.5f * (line->startColor + line->endColor);
+    if (length < 1e-4f || color.w <= 0.0f) continue;
+    const float width = std::max(0.5f * (line->startWidth + line->endWidth), 1e-3f);
+    const glm::vec3 middle = 0.5f * (a + b);
+    if (frustum.sphereOutside(middle, 0.5f * length + width)) continue;
+    const glm::mat4 model = glm::translate(glm::mat4(1.0f), middle) * glm::mat4_cast(lookRotation(along)) *
+                            glm::scale(glm::mat4(1.0f), glm::vec3(width, width, length));
+    const Instance inst{model, color, glm::vec4(1, 1, 0, 0), glm::vec4(0, 0, 0, 0)};
+    addInstance(view, Primitive::Box, textures.white(), Kind::Lit, inst, glm::length(middle - view.eye));
+  }
 }
 
 void SceneRenderer::noteBlobCaster(Object& holder, const glm::mat4& model) {

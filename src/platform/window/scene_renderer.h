@@ -119,6 +119,7 @@ class SceneRenderer {
   bool buildProgram(Program& p, const std::string& defines, std::string& why);
   void gather(Engine& engine, Camera* camera, View& view, Pass pass, gl::TextureCache& textures);
   void addInstance(View& view, Primitive mesh, GLuint texture, Kind kind, const Instance& inst, float key);
+  void gatherLines(Engine& engine, View& view, Pass pass, gl::TextureCache& textures);
   void noteBlobCaster(Object& holder, const glm::mat4& model);
   void addBlobs(View& view);
   void finish(View& view);
