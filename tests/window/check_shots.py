@@ -4,7 +4,8 @@ shows what its screen must: a picture that is not one flat colour, the
 widgets in their places, and Chinese glyphs where the text is Chinese.
 
     check_shots.py DIR    (DIR holds menu.png, levelselection.png, store.png, driving.png,
-                           mirror.png, mirror_low.png)
+                           mirror.png, mirror_low.png, won.png, menu_after_win.png,
+                           menu_english.png)
 """
 import struct
 import sys
@@ -124,7 +125,31 @@ CHECKS = {
     "mirror_low.png": [
         ("the shop window in its own tint", lambda r: spread(r, MIRROR_BOX) < 30),
     ],
+    "won.png": [
+        ("the outcome panel's three buttons", lambda r: all(near(r[560][x], (242, 166, 38), 30) for x in (180, 560, 1100))),
+    ],
+    "menu_after_win.png": [
+        ("the title's Chinese glyphs", lambda r: count_near(r, (320, 40, 960, 150), (255, 242, 89), 40) > 1500),
+        ("the quit button at the bottom right", lambda r: near(r[690][1250], (179, 51, 51))),
+    ],
+    "menu_english.png": [
+        ("the quit button at the bottom right", lambda r: near(r[690][1250], (179, 51, 51))),
+    ],
 }
+
+TITLE_BOX = (320, 40, 960, 150)
+
+
+def differing(a, b, box):
+    x0, y0, x1, y1 = box
+    return sum(1 for y in range(y0, y1, 2) for x in range(x0, x1, 2) if not near(a[y][x], b[y][x], 40))
+
+
+# Checks that compare two screens: (what, first, second, function of both).
+PAIRS = [
+    ("the menu's title changes with the language", "menu_after_win.png", "menu_english.png",
+     lambda a, b: differing(a, b, TITLE_BOX) > 400),
+]
 
 
 def main():
@@ -144,6 +169,17 @@ def main():
             ok = check(rows)
             print("ok  " if ok else "FAIL", name + ":", what)
             failed += 0 if ok else 1
+    for what, first, second, check in PAIRS:
+        try:
+            a = read_png(sys.argv[1].rstrip("/") + "/" + first)
+            b = read_png(sys.argv[1].rstrip("/") + "/" + second)
+        except (OSError, ValueError, zlib.error) as e:
+            print("FAIL", first, second, e)
+            failed += 1
+            continue
+        ok = check(a, b)
+        print("ok  " if ok else "FAIL", first, "and", second + ":", what)
+        failed += 0 if ok else 1
     return 1 if failed else 0
 
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the window build's screenshots of the main menu, the level selection,
-# the store, a driving view and the shop window that mirrors the street (on a
-# quality that draws reflections and on one that does not), under Xvfb when
+# the store, a driving view, the shop window that mirrors the street (on a
+# quality that draws reflections and on one that does not), a won level and
+# the menu it goes back to in both languages, under Xvfb when
 # there is no display, then checks them. The pictures stay in OUT for a person to look at.
 #
 #   tests/window/screenshots.sh [BUILD_DIR] [OUT]   (defaults: build, BUILD_DIR/screenshots)
@@ -33,4 +34,8 @@ run --out "$out" --size 1280x720 --step 0.05 \
 # junction with the shopfront on its left.
 run --out "$out" --size 1280x720 --step 0.05 --level 1 --quality medium --shot 140:mirror
 run --out "$out" --size 1280x720 --step 0.05 --level 1 --quality low --shot 140:mirror_low
+# Level 1 played to its win by the bot, the outcome panel's main-menu button,
+# then the menu's language button: the coins won show, and the menu speaks English.
+run --out "$out" --size 1280x720 --step 0.05 --level 1 \
+  --shot 800:won --click 810:280,560 --shot 1000:menu_after_win --click 1005:1180,60 --shot 1020:menu_english
 python3 "$here/check_shots.py" "$out"
