@@ -28,6 +28,13 @@ GLuint compile(GLenum type, const char* source, std::string& why) {
 
 }  // namespace
 
+void useLinearClamped() {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 GLuint buildProgram(const char* vertexSource, const char* fragmentSource, std::string& why) {
   GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, why);
   if (!vs) return 0;

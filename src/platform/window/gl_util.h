@@ -15,6 +15,10 @@ namespace gl {
 // Compiles and links a program; 0 and the driver's log in why on failure.
 GLuint buildProgram(const char* vertexSource, const char* fragmentSource, std::string& why);
 
+// The bound 2D texture filtered linearly, without mipmaps, and clamped at its
+// edges: pictures the game makes itself (the font atlas, the blob shadow).
+void useLinearClamped();
+
 // Textures by resource path, decoded once with mipmaps and repeat wrapping.
 // Pictures are flipped on load so that v = 0 is the bottom row, the way
 // sprite rectangles count. A missing or unreadable picture maps to white.

@@ -18,18 +18,15 @@ const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aMode;
-layout(location = 4) in vec2 aLocal;
+layout(location = 3) in vec2 aLocal;
 uniform vec2 uCanvas;
 out vec2 vUv;
 out vec4 vColor;
 out vec2 vLocal;
-flat out int vMode;
 void main() {
   vUv = aUv;
   vColor = aColor;
   vLocal = aLocal;
-  vMode = int(aMode + 0.5);
   gl_Position = vec4(aPosition / uCanvas * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -43,7 +40,6 @@ const char* kFragmentHead = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
-flat in int vMode;
 uniform sampler2D uPicture;
 uniform sampler2D uGlyphs;
 out vec4 fragColor;
@@ -120,9 +116,7 @@ bool InterfaceRenderer::init(const std::string& fontPath, std::string& why) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, mode)));
-  glEnableVertexAttribArray(4);
-  glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, local)));
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, local)));
   glBindVertexArray(0);
   // A missing font costs the texts only; the caller reports why.
   std::string fontWhy;
@@ -145,12 +139,12 @@ void InterfaceRenderer::quad(glm::vec2 min, glm::vec2 max, glm::vec2 uv0, glm::v
     l1 = flowSpriteLocal(flows_[flow].params, uv1);
   }
   const Vertex v[6] = {
-      {{min.x, min.y}, {uv0.x, uv0.y}, color, mode, {l0.x, l0.y}},
-      {{max.x, min.y}, {uv1.x, uv0.y}, color, mode, {l1.x, l0.y}},
-      {{max.x, max.y}, {uv1.x, uv1.y}, color, mode, {l1.x, l1.y}},
-      {{min.x, min.y}, {uv0.x, uv0.y}, color, mode, {l0.x, l0.y}},
-      {{max.x, max.y}, {uv1.x, uv1.y}, color, mode, {l1.x, l1.y}},
-      {{min.x, max.y}, {uv0.x, uv1.y}, color, mode, {l0.x, l1.y}},
+      {{min.x, min.y}, {uv0.x, uv0.y}, color, {l0.x, l0.y}},
+      {{max.x, min.y}, {uv1.x, uv0.y}, color, {l1.x, l0.y}},
+      {{max.x, max.y}, {uv1.x, uv1.y}, color, {l1.x, l1.y}},
+      {{min.x, min.y}, {uv0.x, uv0.y}, color, {l0.x, l0.y}},
+      {{max.x, max.y}, {uv1.x, uv1.y}, color, {l1.x, l1.y}},
+      {{min.x, max.y}, {uv0.x, uv1.y}, color, {l0.x, l1.y}},
   };
   vertices_.insert(vertices_.end(), v, v + 6);
   batches_.back().count += 6;

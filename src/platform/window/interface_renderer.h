@@ -41,15 +41,14 @@ class InterfaceRenderer {
     glm::vec2 position;
     glm::vec2 uv;
     glm::vec4 color;
-    float mode;        // 0 flat, 1 picture, 2 glyph; 3 and 4 the first two with the flow light
-    glm::vec2 local;   // the flow light's place on the sprite
+    glm::vec2 local;  // the flow light's place on the sprite
   };
   struct Batch {
     GLuint texture;
     glm::vec4 clip;
     size_t first, count;
     int flow = -1;  // index into flows_: an image with the flow light has a batch of its own
-    int mode = 0;   // which program draws it
+    int mode = 0;   // 0 flat, 1 picture, 2 glyph; 3 and 4 the first two with the flow light
   };
   struct Flow {
     FlowLight params;
