@@ -8,7 +8,7 @@
 
 #include "platform/log.h"
 #include "platform/prefs.h"
-#include "platform/prefs_file.h"
+#include "engine/prefs/prefs_file.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 # Installs what the build needs from Debian's packages, if anything is missing.
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config python3
+packages=(cmake g++ make ninja-build pkg-config python3
           libgtest-dev libgmock-dev libbenchmark-dev
           nlohmann-json3-dev libglm-dev libbullet-dev
           libsdl2-dev libepoxy-dev libstb-dev fonts-wqy-microhei

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/render_quality.h"
+#include "engine/render/render_quality.h"
 
 namespace bd {
 

@@ -7,9 +7,9 @@
 #include "core/keys.h"
 #include "platform/engine.h"
 #include "platform/host.h"
-#include "platform/physics_bullet.h"
-#include "platform/prefs_file.h"
-#include "platform/scene_loader.h"
+#include "engine/physics/bullet/physics_bullet.h"
+#include "engine/prefs/prefs_file.h"
+#include "engine/core/scene_loader.h"
 #include "platform/scenes.h"
 
 namespace bd {

@@ -13,7 +13,7 @@
 #include "app/cli.h"
 #include "app/data_dir.h"
 #include "app/game_app.h"
-#include "platform/prefs_file.h"
+#include "engine/prefs/prefs_file.h"
 
 namespace bd {
 

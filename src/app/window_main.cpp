@@ -11,7 +11,7 @@
 #include "app/game_app.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
-#include "platform/window/window_backend.h"
+#include "backend/sdl_gl/window_backend.h"
 
 namespace bd {
 

@@ -8,7 +8,7 @@
 
 #include "platform/engine.h"
 #include "platform/host.h"
-#include "platform/prefs_file.h"
+#include "engine/prefs/prefs_file.h"
 #include "script_world.h"
 #include "test_components.h"
 

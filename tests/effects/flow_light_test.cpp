@@ -1,7 +1,7 @@
 // The flow light as the interface draws it: the band runs across the sprite
 // (not its whole atlas page), moves at its speed, is as wide as asked, leans
 // the same on any button, and fades out at the image's edges.
-#include "platform/window/flow_light.h"
+#include "engine/render/flow_light.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "point_members.h"
 #include "point_scene.h"
 #include "platform/engine.h"
-#include "platform/scene_loader.h"
+#include "engine/core/scene_loader.h"
 
 namespace bd::test {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/resources.h"
-#include "platform/scene_loader.h"
+#include "engine/core/scene_loader.h"
 
 namespace bd::test {
 

@@ -7,7 +7,7 @@
 #include "platform/engine.h"
 #include "platform/host.h"
 #include "platform/log.h"
-#include "platform/physics_bullet.h"
+#include "engine/physics/bullet/physics_bullet.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/resources.h"

@@ -1,0 +1,367 @@
+#include "backend/sdl_gl/interface_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/widgets.h"
+#include "engine/render/flow_light.h"
+#include "backend/sdl_gl/gl_util.h"
+#include "engine/ui/ui_layout.h"
+
+namespace bd {
+
+namespace {
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
+uniform vec2 uCanvas;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vLocal;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vLocal = aLocal;
+  gl_Position = vec4(aPosition / uCanvas * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Modes: 0 flat, 1 picture, 2 glyph, 3 flat with the flow light, 4 picture
+// with the flow light.
+// One program per mode, chosen at compile time: on a software renderer a
+// shader that picks its mode per pixel pays for every mode's texture reads
+// and the flow light on every pixel of every quad.
+const char* kFragmentHead = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+uniform sampler2D uPicture;
+uniform sampler2D uGlyphs;
+out vec4 fragColor;
+)";
+const char* kFragmentMain = R"(
+void main() {
+#if MODE == 2
+  fragColor = vec4(vColor.rgb, vColor.a * texture(uGlyphs, vUv).r);
+#elif MODE == 1
+  fragColor = texture(uPicture, vUv) * vColor;
+#elif MODE == 4
+  fragColor = flowLight(texture(uPicture, vUv) * vColor, vLocal);
+#elif MODE == 3
+  fragColor = flowLight(vColor, vLocal);
+#else
+  fragColor = vColor;
+#endif
+}
+)";
+
+// Tints of a button's picture, as the usual colour-tint transition has them.
+constexpr float kPressedTint = 0.78f;
+constexpr float kDisabledAlpha = 0.5f;
+
+bool isWideChar(uint32_t cp) { return cp >= 0x2E80; }
+
+struct Line {
+  size_t begin, end;  // code points
+  float width;        // pixels
+};
+
+}  // namespace
+
+InterfaceRenderer::~InterfaceRenderer() {
+  if (buffer_) glDeleteBuffers(1, &buffer_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  for (const ModeProgram& m : programs_) {
+    if (m.program) glDeleteProgram(m.program);
+  }
+}
+
+bool InterfaceRenderer::init(const std::string& fontPath, std::string& why) {
+  for (int mode = 0; mode < kModes; ++mode) {
+    const std::string fragment = "#version 330 core\n#define MODE " + std::to_string(mode) + "\n" + kFragmentHead +
+                                 kFlowLightGlsl + kFragmentMain;
+    ModeProgram& m = programs_[mode];
+    m.program = gl::buildProgram(kVertex, fragment.c_str(), why);
+    if (!m.program) return false;
+    m.canvas = glGetUniformLocation(m.program, "uCanvas");
+    m.picture = glGetUniformLocation(m.program, "uPicture");
+    m.glyphs = glGetUniformLocation(m.program, "uGlyphs");
+    FlowUniforms& f = m.flow;
+    f.color = glGetUniformLocation(m.program, "uFlowColor");
+    f.speed = glGetUniformLocation(m.program, "uFlowSpeed");
+    f.tiling = glGetUniformLocation(m.program, "uFlowTiling");
+    f.amScale = glGetUniformLocation(m.program, "uFlowAmScale");
+    f.width = glGetUniformLocation(m.program, "uFlowWidth");
+    f.clipSoft = glGetUniformLocation(m.program, "uFlowClipSoft");
+    f.size = glGetUniformLocation(m.program, "uFlowSize");
+    f.time = glGetUniformLocation(m.program, "uFlowTime");
+    f.hasPicture = glGetUniformLocation(m.program, "uFlowHasPicture");
+    f.lean = glGetUniformLocation(m.program, "uFlowLean");
+    f.picture = glGetUniformLocation(m.program, "uFlowPicture");
+  }
+  glGenVertexArrays(1, &vao_);
+  glBindVertexArray(vao_);
+  glGenBuffers(1, &buffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, local)));
+  glBindVertexArray(0);
+  // A missing font costs the texts only; the caller reports why.
+  std::string fontWhy;
+  if (!font_.load(fontPath, fontWhy)) why = fontWhy;
+  return true;
+}
+
+void InterfaceRenderer::quad(glm::vec2 min, glm::vec2 max, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color, float mode,
+                             GLuint texture, glm::vec4 clip, int flow) {
+  const int program = static_cast<int>(mode + 0.5f);
+  if (batches_.empty() || batches_.back().texture != texture || batches_.back().clip != clip ||
+      batches_.back().flow != flow || batches_.back().mode != program) {
+    batches_.push_back(Batch{texture, clip, vertices_.size(), 0, flow, program});
+  }
+  // The flow light's place on the sprite is linear in the page coordinate,
+  // so working it out at the corners is exact everywhere between.
+  glm::vec2 l0(0.0f), l1(0.0f);
+  if (flow >= 0) {
+    l0 = flowSpriteLocal(flows_[flow].params, uv0);
+    l1 = flowSpriteLocal(flows_[flow].params, uv1);
+  }
+  const Vertex v[6] = {
+      {{min.x, min.y}, {uv0.x, uv0.y}, color, {l0.x, l0.y}},
+      {{max.x, min.y}, {uv1.x, uv0.y}, color, {l1.x, l0.y}},
+      {{max.x, max.y}, {uv1.x, uv1.y}, color, {l1.x, l1.y}},
+      {{min.x, min.y}, {uv0.x, uv0.y}, color, {l0.x, l0.y}},
+      {{max.x, max.y}, {uv1.x, uv1.y}, color, {l1.x, l1.y}},
+      {{min.x, max.y}, {uv0.x, uv1.y}, color, {l0.x, l1.y}},
+  };
+  vertices_.insert(vertices_.end(), v, v + 6);
+  batches_.back().count += 6;
+}
+
+void InterfaceRenderer::drawImage(const UiNode& n, gl::TextureCache& textures) {
+  const Image& image = *n.image;
+  glm::vec4 color = image.color;
+  if (n.button) {
+    if (!n.button->interactable) {
+      color = glm::vec4(glm::vec3(color) * kPressedTint, color.w * kDisabledAlpha);
+    } else if (n.button->pressed) {
+      color = glm::vec4(glm::vec3(color) * kPressedTint, color.w);
+    }
+  }
+  if (n.toggle && !n.toggle->isOn) color = glm::vec4(glm::vec3(color) * 0.6f, color.w);
+  if (color.w <= 0.0f) return;
+
+  glm::vec2 min = n.min, max = n.max;
+  glm::vec2 uv0(0.0f), uv1(1.0f);
+  float mode = 0.0f;
+  GLuint texture = 0;
+  if (SpritePtr sprite = image.shownSprite(); sprite && !sprite->texture.empty()) {
+    const gl::TextureCache::Entry& e = textures.get(sprite->texture);
+    texture = e.id;
+    mode = 1.0f;
+    if (sprite->textureSize.x > 0 && sprite->textureSize.y > 0) {
+      uv0 = glm::vec2(sprite->rect.x, sprite->rect.y) / sprite->textureSize;
+      uv1 = glm::vec2(sprite->rect.x + sprite->rect.z, sprite->rect.y + sprite->rect.w) / sprite->textureSize;
+    }
+  }
+  // The band runs over the whole image, however much of it a fill shows.
+  int flow = -1;
+  if (image.material && image.material->shader() == kFlowLightShader) {
+    const std::string picture = image.material->getTexture("_MainTex");
+    const gl::TextureCache::Entry& band = textures.get(picture);
+    flow = static_cast<int>(flows_.size());
+    flows_.push_back(Flow{flowLightOf(*image.material), (max - min) * pixelsPerUnit_,
+                          band.id != textures.white() ? band.id : 0u});
+    mode += 3.0f;
+  }
+  if (image.filled) {
+    // Filled pictures (gauges, loading bars) grow from the left.
+    const float f = image.fillAmount();
+    if (f <= 0.0f) return;
+    max.x = min.x + (max.x - min.x) * f;
+    uv1.x = uv0.x + (uv1.x - uv0.x) * f;
+  }
+  quad(min, max, uv0, uv1, color, mode, texture, n.clip, flow);
+}
+
+void InterfaceRenderer::useFlow(const Flow& flow, const FlowUniforms& uniforms, double time,
+                                gl::TextureCache& textures) {
+  const FlowLight& f = flow.params;
+  glUniform4fv(uniforms.color, 1, glm::value_ptr(f.color));
+  glUniform1f(uniforms.speed, f.moveSpeed);
+  glUniform2f(uniforms.tiling, f.tiling.x, f.tiling.y);
+  glUniform1f(uniforms.amScale, f.amScale);
+  glUniform1f(uniforms.width, f.width);
+  glUniform2f(uniforms.clipSoft, f.clipSoft.x, f.clipSoft.y);
+  glUniform2f(uniforms.size, flow.sizePixels.x, flow.sizePixels.y);
+  glUniform1f(uniforms.time, flowWrappedTime(f, time));
+  glUniform1i(uniforms.hasPicture, flow.picture ? 1 : 0);
+  glUniform1f(uniforms.lean, flowStreakLean(f, flow.sizePixels));
+  glUniform1i(uniforms.picture, 2);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, flow.picture ? flow.picture : textures.white());
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void InterfaceRenderer::drawToggle(const UiNode& n) {
+  // The knob sits right when on, left when off.
+  const glm::vec2 size = n.max - n.min;
+  const float inset = std::min(size.x, size.y) * 0.12f;
+  const float knob = std::min(size.y - 2 * inset, size.x * 0.5f - inset);
+  if (knob <= 0.0f) return;
+  const bool on = n.toggle->isOn;
+  const float x = on ? n.max.x - inset - knob : n.min.x + inset;
+  const float y = n.min.y + (size.y - knob) * 0.5f;
+  const glm::vec4 color = on ? glm::vec4(1.0f) : glm::vec4(0.75f, 0.75f, 0.75f, 1.0f);
+  quad({x, y}, {x + knob, y + knob}, glm::vec2(0), glm::vec2(1), color, 0.0f, 0, n.clip);
+}
+
+void InterfaceRenderer::drawText(const UiNode& n, const Text& text, float pixelsPerUnit) {
+  if (text.text.empty() || !font_.loaded() || text.color.w <= 0.0f) return;
+  const int px = static_cast<int>(std::lround(text.fontSize * n.scale * pixelsPerUnit));
+  if (px < 1) return;
+  std::vector<uint32_t> cps;
+  for (size_t pos = 0; pos < text.text.size();) cps.push_back(nextCodepoint(text.text, pos));
+
+  // Wrap at spaces, or before any wide (Chinese) character.
+  const float maxWidth = (n.max.x - n.min.x) * pixelsPerUnit;
+  std::vector<Line> lines;
+  size_t begin = 0, lastBreak = std::string::npos;
+  float width = 0.0f, widthAtBreak = 0.0f;
+  for (size_t i = 0; i < cps.size(); ++i) {
+    const uint32_t cp = cps[i];
+    if (cp == '\n') {
+      lines.push_back({begin, i, width});
+      begin = i + 1;
+      width = 0.0f;
+      lastBreak = std::string::npos;
+      continue;
+    }
+    const FontAtlas::Glyph* g = font_.glyph(cp, px);
+    const float advance = g ? g->advance : 0.0f;
+    if (cp == ' ') {
+      lastBreak = i;
+      widthAtBreak = width;
+    } else if (isWideChar(cp) && i > begin) {
+      lastBreak = i;
+      widthAtBreak = width;
+    }
+    if (width + advance > maxWidth && i > begin && cp != ' ') {
+      if (lastBreak != std::string::npos && lastBreak > begin) {
+        lines.push_back({begin, lastBreak, widthAtBreak});
+        begin = cps[lastBreak] == ' ' ? lastBreak + 1 : lastBreak;
+        // Measure again what moved to the new line.
+        width = 0.0f;
+        for (size_t j = begin; j < i; ++j) {
+          if (const FontAtlas::Glyph* gj = font_.glyph(cps[j], px)) width += gj->advance;
+        }
+      } else {
+        lines.push_back({begin, i, width});
+        begin = i;
+        width = 0.0f;
+      }
+      lastBreak = std::string::npos;
+    }
+    width += advance;
+  }
+  lines.push_back({begin, cps.size(), width});
+
+  const FontAtlas::Metrics m = font_.metrics(px);
+  const float total = m.lineHeight * static_cast<float>(lines.size());
+  const std::string& a = text.alignment;
+  const bool left = a.find("left") != std::string::npos || a.find("Left") != std::string::npos;
+  const bool right = a.find("right") != std::string::npos || a.find("Right") != std::string::npos;
+  const bool upper = a.find("upper") != std::string::npos || a.find("Upper") != std::string::npos;
+  const bool lower = a.find("lower") != std::string::npos || a.find("Lower") != std::string::npos;
+  // Pixels from here on, y down from the rectangle's top.
+  const float rectW = (n.max.x - n.min.x) * pixelsPerUnit, rectH = (n.max.y - n.min.y) * pixelsPerUnit;
+  const float top = upper ? 0.0f : lower ? rectH - total : (rectH - total) * 0.5f;
+  const glm::vec2 origin(n.min.x * pixelsPerUnit, n.max.y * pixelsPerUnit);  // top-left, y up
+  for (size_t l = 0; l < lines.size(); ++l) {
+    const Line& line = lines[l];
+    float x = left ? 0.0f : right ? rectW - line.width : (rectW - line.width) * 0.5f;
+    x = std::round(x);
+    const float baseline = std::round(top + m.ascent + m.lineHeight * static_cast<float>(l));
+    for (size_t i = line.begin; i < line.end; ++i) {
+      const FontAtlas::Glyph* g = font_.glyph(cps[i], px);
+      if (!g) continue;
+      if (g->size.x > 0) {
+        const float gx = origin.x + x + g->offset.x;
+        const float gyTop = origin.y - (baseline + g->offset.y);
+        const glm::vec2 mn(gx, gyTop - g->size.y), mx(gx + g->size.x, gyTop);
+        quad(mn / pixelsPerUnit, mx / pixelsPerUnit, glm::vec2(g->uv0.x, g->uv1.y), glm::vec2(g->uv1.x, g->uv0.y),
+             text.color, 2.0f, 0, n.clip);
+      }
+      x += g->advance;
+    }
+  }
+}
+
+void InterfaceRenderer::draw(const UiLayout& layout, glm::ivec2 drawable, gl::TextureCache& textures) {
+  font_.beginFrame();
+  vertices_.clear();
+  batches_.clear();
+  flows_.clear();
+  pixelsPerUnit_ = layout.pixelsPerUnit;
+  drawCalls_ = 0;
+  for (const UiNode& n : layout.nodes) {
+    if (n.image) drawImage(n, textures);
+    if (n.toggle) drawToggle(n);
+    if (n.text) drawText(n, *n.text, layout.pixelsPerUnit);
+  }
+  if (vertices_.empty()) return;
+
+  glViewport(0, 0, drawable.x, drawable.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, font_.loaded() ? font_.texture() : textures.white());
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+               GL_STREAM_DRAW);
+  const float ppu = layout.pixelsPerUnit;
+  int inUse = -1;
+  for (const Batch& b : batches_) {
+    const ModeProgram& m = programs_[std::clamp(b.mode, 0, kModes - 1)];
+    if (b.mode != inUse) {
+      inUse = b.mode;
+      glUseProgram(m.program);
+      glUniform2f(m.canvas, layout.canvasSize.x, layout.canvasSize.y);
+      glUniform1i(m.picture, 0);
+      glUniform1i(m.glyphs, 1);
+    }
+    if (b.flow >= 0) useFlow(flows_[b.flow], m.flow, layout.time, textures);
+    glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : textures.white());
+    if (b.clip.x > -1e8f) {
+      glEnable(GL_SCISSOR_TEST);
+      const int x0 = static_cast<int>(std::floor(b.clip.x * ppu)), y0 = static_cast<int>(std::floor(b.clip.y * ppu));
+      const int x1 = static_cast<int>(std::ceil(b.clip.z * ppu)), y1 = static_cast<int>(std::ceil(b.clip.w * ppu));
+      glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+    ++drawCalls_;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+}  // namespace bd

@@ -1,0 +1,86 @@
+#pragma once
+// Draws a laid-out interface over the 3D picture: images as tinted quads
+// (with their sprites, fill amounts, pressed and disabled tints), toggles with
+// a knob, and texts through the font atlas, wrapped inside their rectangles.
+// Everything goes into one vertex stream, split only where the picture, the
+// clip rectangle or the kind of quad (and so the program) changes.
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+#include "engine/render/flow_light.h"
+#include "backend/sdl_gl/font_atlas.h"
+
+namespace bd {
+
+struct UiLayout;
+struct UiNode;
+class Text;
+namespace gl {
+class TextureCache;
+}
+
+class InterfaceRenderer {
+ public:
+  InterfaceRenderer() = default;
+  ~InterfaceRenderer();
+  InterfaceRenderer(const InterfaceRenderer&) = delete;
+  InterfaceRenderer& operator=(const InterfaceRenderer&) = delete;
+
+  // fontPath: a TrueType font with the Chinese glyphs; without it texts are
+  // not drawn (why says so) but everything else is.
+  bool init(const std::string& fontPath, std::string& why);
+  void draw(const UiLayout& layout, glm::ivec2 drawable, gl::TextureCache& textures);
+  int drawCalls() const { return drawCalls_; }
+  bool hasFont() const { return font_.loaded(); }
+
+ private:
+  struct Vertex {
+    glm::vec2 position;
+    glm::vec2 uv;
+    glm::vec4 color;
+    glm::vec2 local;  // the flow light's place on the sprite
+  };
+  struct Batch {
+    GLuint texture;
+    glm::vec4 clip;
+    size_t first, count;
+    int flow = -1;  // index into flows_: an image with the flow light has a batch of its own
+    int mode = 0;   // 0 flat, 1 picture, 2 glyph; 3 and 4 the first two with the flow light
+  };
+  struct Flow {
+    FlowLight params;
+    glm::vec2 sizePixels;
+    GLuint picture;  // 0: the band picture is missing, the stand-in streak is drawn
+  };
+  struct FlowUniforms {
+    GLint color = -1, speed = -1, tiling = -1, amScale = -1, width = -1, clipSoft = -1, size = -1, time = -1,
+          hasPicture = -1, lean = -1, picture = -1;
+  };
+
+  void quad(glm::vec2 min, glm::vec2 max, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color, float mode, GLuint texture,
+            glm::vec4 clip, int flow = -1);
+  void useFlow(const Flow& flow, const FlowUniforms& uniforms, double time, gl::TextureCache& textures);
+  void drawImage(const UiNode& n, gl::TextureCache& textures);
+  void drawToggle(const UiNode& n);
+  void drawText(const UiNode& n, const Text& text, float pixelsPerUnit);
+
+  FontAtlas font_;
+  static constexpr int kModes = 5;
+  struct ModeProgram {
+    GLuint program = 0;
+    GLint canvas = -1, picture = -1, glyphs = -1;
+    FlowUniforms flow;
+  };
+  ModeProgram programs_[kModes];
+  GLuint vao_ = 0, buffer_ = 0;
+  std::vector<Vertex> vertices_;
+  std::vector<Batch> batches_;
+  std::vector<Flow> flows_;
+  float pixelsPerUnit_ = 1.0f;
+  int drawCalls_ = 0;
+};
+
+}  // namespace bd

@@ -1,0 +1,167 @@
+#include "backend/sdl_gl/scene_shaders.h"
+
+namespace bd::scene_shaders {
+
+namespace {
+
+// Light is worked out per vertex: the town is flat faces lit by one distant
+// sun, where that is exact, and a software renderer spends its time per
+// pixel. Fog stays per pixel: a road's corners are hundreds of metres apart.
+// With shadows the sun's share goes to the pixel on its own, to be dimmed
+// where the shadow map says the sun is hidden.
+const char* kMeshVertexBody = R"(
+#ifndef SHADOWS
+#define SHADOWS 0
+#endif
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in vec4 aColor;
+layout(location = 8) in vec4 aUvTransform;
+layout(location = 9) in vec4 aParams;
+uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uSunDir;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vFromCamera;
+#if SHADOWS
+uniform mat4 uShadowMatrix;
+out vec3 vShadowPos;
+out vec3 vSunLight;
+#endif
+void main() {
+  vec4 world = aModel * vec4(aPosition, 1.0);
+  // Models are rotation times per-axis scale: dividing by the squared scale
+  // turns the normal the way the inverse transpose would.
+  mat3 m = mat3(aModel);
+  vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+  vec3 n = normalize(m * (aNormal / max(scale2, vec3(1e-8))));
+  float sun = max(dot(n, uSunDir), 0.0);
+  float sky = 0.5 + 0.5 * n.y;
+  vec3 ambient = mix(vec3(0.32, 0.31, 0.30), vec3(0.50, 0.54, 0.60), sky);
+  vec3 sunLight = vec3(0.72, 0.68, 0.60) * sun;
+#if SHADOWS
+  vColor = vec4(aColor.rgb * mix(vec3(1.0), ambient, aParams.x), aColor.a);
+  vSunLight = aColor.rgb * sunLight * aParams.x;
+  vShadowPos = (uShadowMatrix * world).xyz;
+#else
+  vColor = vec4(aColor.rgb * mix(vec3(1.0), ambient + sunLight, aParams.x), aColor.a);
+#endif
+  vFromCamera = world.xyz - uCameraPos;
+  vUv = aUv * aUvTransform.xy + aUvTransform.zw;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* kMeshFragmentBody = R"(
+#ifndef SHADOWS
+#define SHADOWS 0
+#endif
+#ifndef MIRROR
+#define MIRROR 0
+#endif
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vFromCamera;
+uniform sampler2D uTexture;
+uniform bool uTextured;
+uniform vec3 uFogColor;
+uniform float uFogDensity2;
+out vec4 fragColor;
+#if SHADOWS
+in vec3 vShadowPos;
+in vec3 vSunLight;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+#endif
+#if MIRROR
+// The reflection was drawn from the mirrored camera with the same
+// projection, so this pixel's place on the screen is its place there.
+uniform sampler2D uReflection;
+uniform vec2 uInvViewport;
+#endif
+void main() {
+  vec4 base = vColor;
+#if SHADOWS
+  // Four compares a texel apart, each filtered by the driver: soft edges.
+  vec3 p = vShadowPos - vec3(0.0, 0.0, 0.0015);
+  float t = uShadowTexel;
+  float lit = 0.25 * (texture(uShadowMap, p + vec3(-t, -t, 0.0)) + texture(uShadowMap, p + vec3(t, -t, 0.0)) +
+                      texture(uShadowMap, p + vec3(-t, t, 0.0)) + texture(uShadowMap, p + vec3(t, t, 0.0)));
+  base.rgb += vSunLight * lit;
+#endif
+  if (uTextured) base *= texture(uTexture, vUv);
+#if MIRROR
+  base.rgb *= texture(uReflection, gl_FragCoord.xy * uInvViewport).rgb;
+#endif
+  float fog = exp(-dot(vFromCamera, vFromCamera) * uFogDensity2);
+  fragColor = vec4(mix(uFogColor, base.rgb, fog), base.a);
+}
+)";
+
+}  // namespace
+
+std::string meshVertex(const std::string& defines) { return "#version 330 core\n" + defines + kMeshVertexBody; }
+std::string meshFragment(const std::string& defines) { return "#version 330 core\n" + defines + kMeshFragmentBody; }
+
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 aModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * (aModel * vec4(aPosition, 1.0)); }
+)";
+
+const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+// The sky goes on after the opaque meshes, at the far plane, only where
+// nothing else was drawn.
+const char* kSkyVertex = R"(#version 330 core
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+out vec3 vDir;
+void main() {
+  // One triangle that covers the screen. Points of the far plane are affine
+  // in screen position, so the ray interpolates exactly.
+  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+  vDir = far.xyz / far.w - uCameraPos;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec3 vDir;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+out vec4 fragColor;
+void main() {
+  float up = vDir.y * inversesqrt(dot(vDir, vDir));
+  vec3 color = up >= 0.0 ? mix(uHorizon, uZenith, sqrt(up)) : uHorizon * (1.0 + 0.25 * up);
+  fragColor = vec4(color, 1.0);
+}
+)";
+
+// A picture drawn smaller than the window, stretched over all of it: a
+// rectangle of two triangles (a software renderer fills an upright
+// rectangle of one picture fastest), no depth, no blending.
+const char* kStretchVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  const vec2 corners[6] = vec2[6](vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 0), vec2(1, 1), vec2(0, 1));
+  vUv = corners[gl_VertexID];
+  gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kStretchFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uPicture;
+out vec4 fragColor;
+void main() { fragColor = texture(uPicture, vUv); }
+)";
+
+}  // namespace bd::scene_shaders

@@ -1,0 +1,583 @@
+#include "backend/sdl_gl/window_backend.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cmath>
+#include <map>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <sched.h>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <stb/stb_image_write.h>
+
+#include "platform/engine.h"
+#include "backend/sdl_gl/gl_util.h"
+#include "platform/screen_capture.h"
+#include "engine/audio/sound_cues.h"
+#include "platform/vehicle.h"
+#include "engine/ui/driving_controls.h"
+#include "backend/sdl_gl/interface_renderer.h"
+#include "backend/sdl_gl/mixer.h"
+#include "engine/ui/pointer_router.h"
+#include "backend/sdl_gl/render_target.h"
+#include "backend/sdl_gl/scene_renderer.h"
+#include "engine/ui/ui_layout.h"
+
+namespace bd {
+
+namespace {
+
+Key keyFromScancode(SDL_Scancode s) {
+  switch (s) {
+    case SDL_SCANCODE_ESCAPE:
+    case SDL_SCANCODE_AC_BACK: return Key::Escape;
+    case SDL_SCANCODE_DELETE: return Key::Delete;
+    case SDL_SCANCODE_U: return Key::U;
+    case SDL_SCANCODE_K: return Key::K;
+    case SDL_SCANCODE_UP: return Key::Up;
+    case SDL_SCANCODE_DOWN: return Key::Down;
+    case SDL_SCANCODE_LEFT: return Key::Left;
+    case SDL_SCANCODE_RIGHT: return Key::Right;
+    case SDL_SCANCODE_W: return Key::W;
+    case SDL_SCANCODE_A: return Key::A;
+    case SDL_SCANCODE_S: return Key::S;
+    case SDL_SCANCODE_D: return Key::D;
+    case SDL_SCANCODE_SPACE: return Key::Space;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return Key::Enter;
+    case SDL_SCANCODE_F11: return Key::F11;
+    case SDL_SCANCODE_F12: return Key::F12;
+    default: return Key::Unknown;
+  }
+}
+
+// A game controller's buttons as the keys they stand for: A confirms, B goes
+// back, Start pauses (the back key pauses during play), the d-pad drives.
+Key keyFromPadButton(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return Key::Enter;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_START: return Key::Escape;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
+    default: return Key::Unknown;
+  }
+}
+
+// A stick or trigger position in -1..1 (0..1), with the resting wobble cut off.
+float padAxis(SDL_GameController* pad, SDL_GameControllerAxis axis) {
+  constexpr float kDeadZone = 0.15f;
+  const float v = static_cast<float>(SDL_GameControllerGetAxis(pad, axis)) / 32767.0f;
+  const float size = std::fabs(v);
+  if (size < kDeadZone) return 0.0f;
+  return std::copysign(std::min(1.0f, (size - kDeadZone) / (1.0f - kDeadZone)), v);
+}
+
+// A free name in dir for a new screenshot, stamped with the local time.
+std::string screenshotPath(const std::string& dir) {
+  std::time_t now = std::time(nullptr);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+  namespace fs = std::filesystem;
+  fs::path base = dir.empty() ? fs::current_path() : fs::path(dir);
+  fs::path p = base / (std::string("screenshot-") + stamp + ".png");
+  for (int n = 2; fs::exists(p); ++n) p = base / (std::string("screenshot-") + stamp + "-" + std::to_string(n) + ".png");
+  return p.string();
+}
+
+}  // namespace
+
+// The game's own screenshots (its developer key): kept until the frame is shown.
+class FrameCapture : public ScreenCapture {
+ public:
+  struct Asked {
+    std::string path;
+    int scale;
+  };
+  explicit FrameCapture(const std::string& dir) : dir_(dir) {}
+  std::string baseDir() const override { return dir_.empty() ? std::filesystem::current_path().string() : dir_; }
+  bool save(const std::string& path, int scale) override {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) return false;
+    asked_.push_back({path, std::clamp(scale, 1, kMaxScale)});
+    return true;
+  }
+  std::vector<Asked> take() { return std::exchange(asked_, {}); }
+  // A larger picture than this many times the window is more memory than it is worth.
+  static constexpr int kMaxScale = 5;
+
+ private:
+  std::string dir_;
+  std::vector<Asked> asked_;
+};
+
+struct WindowBackend::Impl {
+  WindowSettings settings;
+  std::unique_ptr<FrameCapture> capture;
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  std::unique_ptr<gl::TextureCache> textures;
+  const Resources* texturesFor = nullptr;
+  // GL objects go before their context: these are reset first.
+  std::unique_ptr<SceneRenderer> scene = std::make_unique<SceneRenderer>();
+  std::unique_ptr<InterfaceRenderer> ui = std::make_unique<InterfaceRenderer>();
+  RenderQuality quality = RenderQuality::High;
+  QualityPreset preset = presetFor(RenderQuality::High);
+  // The 3D picture when it is drawn smaller than the window, then stretched over it.
+  gl::RenderTarget sceneTarget;
+  PointerRouter pointers;
+  bool screenshotAsked = false;
+  struct QueuedPointer {
+    enum { Down, Move, Up } what;
+    glm::vec2 point;  // from the top left
+  };
+  std::vector<QueuedPointer> queued;
+  std::string warning;
+  std::map<SDL_JoystickID, SDL_GameController*> pads;
+  bool padSteered = false;  // the axis was last set by a pad
+  bool padTurnedWheel = false;
+  bool stickLeft = false, stickRight = false;  // the stick holding an arrow key
+  WheelDrag wheel;
+  std::unique_ptr<Mixer> mixer;
+  // The sound device opens once the first frame is on the screen: finding
+  // one can take longer than drawing that frame.
+  bool soundPending = false;
+  long framesShown = 0;
+  SoundCues cues;
+  Engine* cuesFor = nullptr;
+
+  ~Impl() {
+    mixer.reset();
+    for (auto& [id, pad] : pads) SDL_GameControllerClose(pad);
+    if (cuesFor) cues.detach(*cuesFor);
+    textures.reset();
+    scene.reset();
+    ui.reset();
+    sceneTarget.release();
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+  }
+
+  // The interface as laid out for this frame, the truck's controls sized for fingers.
+  UiLayout layout(const Engine& engine) const {
+    UiLayout l = layoutInterface(engine, drawable());
+    sizeDrivingControls(l, engine, pixelsPerMm());
+    return l;
+  }
+  // Drawable pixels in a millimetre of the screen the window is on.
+  float pixelsPerMm() const {
+    constexpr float kDesktopDpi = 96.0f;  // what a display that does not say is taken for
+    float dpi = 0.0f;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), nullptr, &dpi, nullptr) != 0 || dpi < 50 || dpi > 1000) {
+      dpi = kDesktopDpi;
+    }
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    const float pixelsPerPoint = ww > 0 ? static_cast<float>(drawable().x) / ww : 1.0f;
+    return dpi / 25.4f * pixelsPerPoint;
+  }
+
+  // The stick steers the way the truck is set to: it turns the on-screen
+  // wheel, or holds an arrow key; with tilt steering the axis does it.
+  void padSteer(Engine& engine, float x) {
+    VehicleController* truck = nullptr;
+    for (Component* c : engine.componentsOf(VehicleController::staticClass())) {
+      if (c->isActiveAndEnabled()) truck = static_cast<VehicleController*>(c);
+      if (truck) break;
+    }
+    const bool viaWheel = truck && truck->wheelSteering && !truck->tiltSteering && !wheel.dragging();
+    if (viaWheel && (x != 0.0f || padTurnedWheel)) {
+      truck->wheelAngle = x;
+      padTurnedWheel = x != 0.0f;
+    }
+    const bool viaKeys = truck && !truck->wheelSteering && !truck->tiltSteering;
+    holdByStick(engine.input(), Key::Left, stickLeft, viaKeys && x < -0.5f);
+    holdByStick(engine.input(), Key::Right, stickRight, viaKeys && x > 0.5f);
+  }
+  static void holdByStick(Input& input, Key key, bool& held, bool want) {
+    if (want && !held) input.pressKey(key);
+    if (!want && held) input.releaseKey(key);
+    held = want;
+  }
+
+  void addWarning(const std::string& what) { warning = warning.empty() ? what : warning + "; " + what; }
+
+  // Sticks and triggers of every pad, added up: steer, and throttle less brake.
+  void feedPads(Engine& engine) {
+    Input& input = engine.input();
+    if (pads.empty()) {
+      if (padSteered) {
+        input.setAxis({0.0f, 0.0f});
+        padSteer(engine, 0.0f);
+      }
+      padSteered = false;
+      return;
+    }
+    glm::vec2 axis(0.0f);
+    for (auto& [id, pad] : pads) {
+      axis.x += padAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
+      axis.y += padAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) - padAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+    }
+    axis = glm::clamp(axis, glm::vec2(-1.0f), glm::vec2(1.0f));
+    input.setAxis(axis);
+    padSteer(engine, axis.x);
+    padSteered = true;
+  }
+
+  glm::ivec2 drawable() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    return {w, h};
+  }
+
+  // Window points (mouse) to interface units.
+  glm::vec2 toInterface(glm::vec2 points, const UiLayout& layout) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    const glm::ivec2 d = drawable();
+    const glm::vec2 pixels = ww > 0 && wh > 0 ? points * glm::vec2(d) / glm::vec2(ww, wh) : points;
+    return glm::vec2(pixels.x, static_cast<float>(d.y) - pixels.y) / layout.pixelsPerUnit;
+  }
+  // A finger's position (0..1 of the window) to interface units.
+  glm::vec2 fingerToInterface(float x, float y, const UiLayout& layout) const {
+    return glm::vec2(x, 1.0f - y) * layout.canvasSize;
+  }
+};
+
+WindowBackend::WindowBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+WindowBackend::~WindowBackend() = default;
+
+namespace {
+
+// Read by Mesa when the context is made; ignored by every other driver.
+void sizeSoftwareRenderer() {
+  if (std::getenv("LP_NUM_THREADS")) return;
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  if (sched_getaffinity(0, sizeof cores, &cores) != 0) return;
+  setenv("LP_NUM_THREADS", std::to_string(softwareRendererThreads(CPU_COUNT(&cores))).c_str(), 0);
+}
+
+}  // namespace
+
+std::unique_ptr<WindowBackend> WindowBackend::open(const WindowSettings& settings, std::string& why) {
+  sizeSoftwareRenderer();
+  // Touches arrive as touches only; the router tells fingers from the mouse.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+    why = std::string("cannot start the video: ") + SDL_GetError();
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>();
+  impl->settings = settings;
+  impl->capture = std::make_unique<FrameCapture>(settings.screenshotDir);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  impl->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  settings.size.x, settings.size.y, flags);
+  if (!impl->window) {
+    why = std::string("cannot open a window: ") + SDL_GetError();
+    return nullptr;
+  }
+  impl->context = SDL_GL_CreateContext(impl->window);
+  if (!impl->context) {
+    why = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(impl->window, impl->context);
+  if (epoxy_gl_version() < 33) {
+    why = "OpenGL 3.3 is needed; the driver gives " + std::to_string(epoxy_gl_version() / 10) + "." +
+          std::to_string(epoxy_gl_version() % 10);
+    return nullptr;
+  }
+  // Vsync off where a driver refuses it is no reason to stop.
+  SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+  if (!impl->scene->init(why)) return nullptr;
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  impl->quality = resolveQuality(settings.quality, renderer ? renderer : "");
+  impl->preset = presetFor(impl->quality);
+  impl->scene->setQuality(impl->preset);
+  std::string fontWhy;
+  if (!impl->ui->init(settings.fontPath, fontWhy)) {
+    why = fontWhy;
+    return nullptr;
+  }
+  if (!fontWhy.empty()) impl->addWarning(fontWhy + "; texts are not drawn");
+  impl->soundPending = settings.sound;
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  return std::unique_ptr<WindowBackend>(new WindowBackend(std::move(impl)));
+}
+
+bool WindowBackend::pollEvents(Engine& engine) {
+  Impl& w = *impl_;
+  Input& input = engine.input();
+  std::optional<UiLayout> layout;
+  auto currentLayout = [&]() -> const UiLayout& {
+    if (!layout) layout = w.layout(engine);
+    return *layout;
+  };
+  bool open = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: open = false; break;
+      case SDL_KEYDOWN: {
+        if (e.key.repeat) break;
+        const SDL_Scancode s = e.key.keysym.scancode;
+        const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+        if (s == SDL_SCANCODE_F11 || (alt && (s == SDL_SCANCODE_RETURN || s == SDL_SCANCODE_KP_ENTER))) {
+          setFullscreen(!fullscreen());
+          if (alt) break;  // Alt+Enter is the window's, not the game's
+        }
+        if (s == SDL_SCANCODE_F12) w.screenshotAsked = true;
+        if (Key k = keyFromScancode(s); k != Key::Unknown) input.pressKey(k);
+        break;
+      }
+      case SDL_KEYUP:
+        if (Key k = keyFromScancode(e.key.keysym.scancode); k != Key::Unknown) input.releaseKey(k);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        w.pointers.down(-1, w.toInterface({e.button.x, e.button.y}, currentLayout()), currentLayout());
+        w.wheel.down(-1, w.toInterface({e.button.x, e.button.y}, currentLayout()), currentLayout(), engine);
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !w.pointers.anyDown()) break;
+        w.pointers.move(-1, w.toInterface({e.motion.x, e.motion.y}, currentLayout()));
+        w.wheel.move(-1, w.toInterface({e.motion.x, e.motion.y}, currentLayout()));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        w.pointers.up(-1, w.toInterface({e.button.x, e.button.y}, currentLayout()), currentLayout());
+        w.wheel.up(-1);
+        break;
+      case SDL_FINGERDOWN: {
+        const long id = static_cast<long>(e.tfinger.fingerId);
+        const glm::vec2 at = w.fingerToInterface(e.tfinger.x, e.tfinger.y, currentLayout());
+        w.pointers.down(id, at, currentLayout());
+        w.wheel.down(id, at, currentLayout(), engine);
+        break;
+      }
+      case SDL_FINGERMOTION: {
+        const long id = static_cast<long>(e.tfinger.fingerId);
+        const glm::vec2 at = w.fingerToInterface(e.tfinger.x, e.tfinger.y, currentLayout());
+        w.pointers.move(id, at);
+        w.wheel.move(id, at);
+        break;
+      }
+      case SDL_FINGERUP:
+        w.pointers.up(static_cast<long>(e.tfinger.fingerId), w.fingerToInterface(e.tfinger.x, e.tfinger.y, currentLayout()),
+                      currentLayout());
+        w.wheel.up(static_cast<long>(e.tfinger.fingerId));
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+          const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+          if (!w.pads.emplace(id, pad).second) SDL_GameControllerClose(pad);  // already open
+        }
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        if (auto it = w.pads.find(e.cdevice.which); it != w.pads.end()) {
+          SDL_GameControllerClose(it->second);
+          w.pads.erase(it);
+          // Whatever it held comes up with it.
+          for (Key k : {Key::Enter, Key::Escape, Key::Up, Key::Down, Key::Left, Key::Right}) input.releaseKey(k);
+        }
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+        if (Key k = keyFromPadButton(e.cbutton.button); k != Key::Unknown) input.pressKey(k);
+        break;
+      case SDL_CONTROLLERBUTTONUP:
+        if (Key k = keyFromPadButton(e.cbutton.button); k != Key::Unknown) input.releaseKey(k);
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          // Keys held while the focus went never come up: let them go.
+          for (int k = 0; k < static_cast<int>(Key::Unknown); ++k) input.releaseKey(static_cast<Key>(k));
+          w.pointers.cancelAll();
+          w.wheel.cancelAll();
+          // Playing when the focus goes: the back key pauses, as on a phone.
+          if (engine.scenes().activeName() == "gameplay" && engine.time().timeScale() == 1.0f) {
+            input.pressKey(Key::Escape);
+            input.releaseKey(Key::Escape);
+          }
+        }
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) layout.reset();
+        break;
+      default: break;
+    }
+  }
+  for (const Impl::QueuedPointer& q : w.queued) {
+    const glm::vec2 p(q.point.x, kReferenceHeight - q.point.y);
+    if (q.what == Impl::QueuedPointer::Down) {
+      w.pointers.down(-1, p, currentLayout());
+      w.wheel.down(-1, p, currentLayout(), engine);
+    }
+    if (q.what == Impl::QueuedPointer::Move) {
+      w.pointers.move(-1, p);
+      w.wheel.move(-1, p);
+    }
+    if (q.what == Impl::QueuedPointer::Up) {
+      w.pointers.up(-1, p, currentLayout());
+      w.wheel.up(-1);
+    }
+  }
+  w.queued.clear();
+  w.feedPads(engine);
+  return open;
+}
+
+void WindowBackend::render(Engine& engine) {
+  Impl& w = *impl_;
+  if (!w.textures || w.texturesFor != &engine.resources()) {
+    w.textures = std::make_unique<gl::TextureCache>(engine.resources());
+    w.texturesFor = &engine.resources();
+  }
+  const glm::ivec2 d = w.drawable();
+  const glm::ivec2 s = scaledSize(d, w.preset.renderScale);
+  if (s != d && w.sceneTarget.ensure(s, gl::RenderTarget::Kind::ColourAndDepth)) {
+    w.scene->draw(engine, w.sceneTarget.framebuffer(), s, *w.textures);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, d.x, d.y);
+    w.scene->stretch(w.sceneTarget.texture(), w.preset.sharpStretch);
+  } else {
+    w.scene->draw(engine, 0, d, *w.textures);
+  }
+  w.ui->draw(w.layout(engine), d, *w.textures);
+}
+
+void WindowBackend::updateSound(Engine& engine) {
+  Impl& w = *impl_;
+  if (w.cuesFor != &engine) {
+    if (w.cuesFor) w.cues.detach(*w.cuesFor);
+    w.cues = SoundCues();
+    w.cues.attach(engine);
+    w.cuesFor = &engine;
+  }
+  if (w.soundPending && w.framesShown > 0) {
+    w.soundPending = false;
+    std::string why;
+    w.mixer = Mixer::open(why);
+    if (!w.mixer) w.addWarning(why);
+  }
+  for (int n = w.pointers.takeClicks(); n > 0; --n) w.cues.cue("click");
+  const SoundFrame frame = w.cues.poll(engine);
+  if (w.mixer) w.mixer->apply(frame);
+}
+
+void WindowBackend::releaseEngine(Engine& engine) {
+  Impl& w = *impl_;
+  if (w.cuesFor != &engine) return;
+  w.cues.detach(engine);
+  w.cuesFor = nullptr;
+  if (w.mixer) w.mixer->apply(SoundFrame{.masterVolume = 0.0f});
+}
+
+std::string WindowBackend::present() {
+  Impl& w = *impl_;
+  std::string saved;
+  if (w.screenshotAsked) {
+    w.screenshotAsked = false;
+    std::string path = screenshotPath(w.settings.screenshotDir), why;
+    if (saveScreenshot(path, why)) saved = path;
+    else w.warning = why;
+  }
+  for (const FrameCapture::Asked& asked : w.capture->take()) {
+    std::string why;
+    if (!writeFrame(asked.path, asked.scale, why)) w.addWarning(why);
+  }
+  SDL_GL_SwapWindow(w.window);
+  ++w.framesShown;
+  return saved;
+}
+
+ScreenCapture& WindowBackend::screenCapture() { return *impl_->capture; }
+
+bool WindowBackend::saveScreenshot(const std::string& path, std::string& why) { return writeFrame(path, 1, why); }
+
+bool WindowBackend::writeFrame(const std::string& path, int scale, std::string& why) {
+  const glm::ivec2 d = impl_->drawable();
+  if (d.x <= 0 || d.y <= 0) {
+    why = "the window has no pixels to save";
+    return false;
+  }
+  std::vector<unsigned char> pixels(static_cast<size_t>(d.x) * d.y * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, d.x, d.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  // The picture is opaque whatever blending left in the alpha channel.
+  for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+  glm::ivec2 size = d;
+  if (scale > 1) {
+    // Each pixel becomes a square of scale x scale.
+    size = d * scale;
+    std::vector<unsigned char> big(static_cast<size_t>(size.x) * size.y * 4);
+    for (int y = 0; y < size.y; ++y) {
+      const unsigned char* row = pixels.data() + static_cast<size_t>(y / scale) * d.x * 4;
+      unsigned char* out = big.data() + static_cast<size_t>(y) * size.x * 4;
+      for (int x = 0; x < size.x; ++x) std::copy_n(row + static_cast<size_t>(x / scale) * 4, 4, out + static_cast<size_t>(x) * 4);
+    }
+    pixels = std::move(big);
+  }
+  stbi_flip_vertically_on_write(1);
+  if (!stbi_write_png(path.c_str(), size.x, size.y, 4, pixels.data(), size.x * 4)) {
+    why = "cannot write the screenshot " + path;
+    return false;
+  }
+  return true;
+}
+
+void WindowBackend::queueClick(float x, float y) {
+  impl_->queued.push_back({Impl::QueuedPointer::Down, {x, y}});
+  impl_->queued.push_back({Impl::QueuedPointer::Up, {x, y}});
+}
+
+void WindowBackend::queueDrag(glm::vec2 from, glm::vec2 to) {
+  impl_->queued.push_back({Impl::QueuedPointer::Down, from});
+  constexpr int kSteps = 8;
+  for (int i = 1; i <= kSteps; ++i) {
+    impl_->queued.push_back({Impl::QueuedPointer::Move, glm::mix(from, to, static_cast<float>(i) / kSteps)});
+  }
+  impl_->queued.push_back({Impl::QueuedPointer::Up, to});
+}
+
+void WindowBackend::setFullscreen(bool on) {
+  SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool WindowBackend::fullscreen() const {
+  return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+glm::ivec2 WindowBackend::drawableSize() const { return impl_->drawable(); }
+
+RenderQuality WindowBackend::quality() const { return impl_->quality; }
+
+std::string WindowBackend::takeWarning() {
+  std::string w = std::move(impl_->warning);
+  impl_->warning.clear();
+  return w;
+}
+
+}  // namespace bd

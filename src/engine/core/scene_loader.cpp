@@ -1,0 +1,467 @@
+#include "engine/core/scene_loader.h"
+
+#include <sstream>
+
+#include "platform/component.h"
+#include "platform/engine.h"
+#include "platform/render.h"
+#include "platform/resources.h"
+#include "platform/scenes.h"
+#include "platform/widgets.h"
+
+namespace bd {
+
+namespace {
+
+std::string lineOf(const std::string& text, size_t byte) {
+  size_t line = 1;
+  for (size_t i = 0; i < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') ++line;
+  }
+  return std::to_string(line);
+}
+
+glm::vec4 toVec(const Json& j, int n, const std::function<void()>& bad) {
+  glm::vec4 v(0.0f);
+  if (!j.is_array() || static_cast<int>(j.size()) != n) bad();
+  for (int i = 0; i < n; ++i) {
+    if (!j[i].is_number()) bad();
+    v[i] = j[i].get<float>();
+  }
+  return v;
+}
+
+}  // namespace
+
+void SceneLoader::fail(const std::string& where, const std::string& why) const {
+  throw SceneError(file_ + ": " + where + ": " + why);
+}
+
+void SceneLoader::load(const SceneEntry& entry) {
+  auto text = engine_.resources().loadText(entry.file);
+  if (!text) throw SceneError("scene '" + entry.name + "': cannot read " + entry.file);
+  loadText(*text, entry.file);
+}
+
+void SceneLoader::loadText(const std::string& text, const std::string& file) {
+  file_ = file;
+  Json doc;
+  try {
+    doc = Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    throw SceneError(file + ":" + lineOf(text, e.byte) + ": " + e.what());
+  }
+  build(doc, file);
+}
+
+void SceneLoader::loadLibrary() {
+  if (libraryLoaded_) return;
+  libraryLoaded_ = true;
+  auto text = engine_.resources().loadText("materials.json");
+  if (!text) return;
+  std::string saved = file_;
+  file_ = "materials.json";
+  try {
+    loadMaterials(Json::parse(*text), "materials");
+  } catch (const Json::parse_error& e) {
+    throw SceneError("materials.json:" + lineOf(*text, e.byte) + ": " + e.what());
+  }
+  for (auto& [name, m] : sceneMaterials_) materials_[name] = m;
+  sceneMaterials_.clear();
+  file_ = saved;
+}
+
+void SceneLoader::loadMaterials(const Json& materials, const std::string& where) {
+  if (!materials.is_object()) fail(where, "materials must be an object of name: properties");
+  for (const auto& [name, props] : materials.items()) {
+    auto m = std::make_shared<Material>(name, props.value("shader", std::string("Standard")));
+    for (const auto& [prop, value] : props.items()) {
+      std::string at = where + "/" + name + "/" + prop;
+      auto bad = [&] { fail(at, "a material property is a number, a string, or 4 or 16 numbers"); };
+      if (prop == "shader") continue;
+      if (prop == "offsets") {
+        for (const auto& [tex, off] : value.items()) {
+          glm::vec4 v = toVec(off, 2, bad);
+          m->setTextureOffset(tex, glm::vec2(v));
+        }
+      } else if (value.is_number()) {
+        m->setFloat(prop, value.get<float>());
+      } else if (value.is_string()) {
+        m->setTexture(prop, value.get<std::string>());
+      } else if (value.is_array() && value.size() == 4) {
+        m->setVector(prop, toVec(value, 4, bad));
+      } else if (value.is_array() && value.size() == 16) {
+        glm::mat4 mat(1.0f);
+        for (int i = 0; i < 16; ++i) mat[i / 4][i % 4] = value[i].get<float>();
+        m->setMatrix(prop, mat);
+      } else {
+        bad();
+      }
+    }
+    sceneMaterials_[name] = m;
+  }
+}
+
+MaterialPtr SceneLoader::material(const std::string& name) {
+  loadLibrary();
+  if (auto it = sceneMaterials_.find(name); it != sceneMaterials_.end()) return it->second;
+  if (auto it = materials_.find(name); it != materials_.end()) return it->second;
+  return nullptr;
+}
+
+void SceneLoader::build(const Json& doc, const std::string& file) {
+  loadLibrary();
+  file_ = file;
+  pending_.clear();
+  roots_.clear();
+  ids_.clear();
+  prefabs_.clear();
+  sceneMaterials_.clear();
+  deferred_.clear();
+  if (!doc.is_object()) fail("top", "a scene file is a JSON object");
+
+  // The parts stay parsed while the scene is built from them, read in place.
+  std::vector<std::pair<Json, std::string>> parts;
+  for (const auto& inc : doc.value("include", Json::array())) {
+    std::string path = "scenes/" + inc.get<std::string>();
+    auto text = engine_.resources().loadText(path);
+    if (!text) fail("include", "cannot read " + path);
+    parts.emplace_back(Json::parse(*text), path);
+    const Json& part = parts.back().first;
+    if (auto pre = part.find("prefabs"); pre != part.end() && pre->is_object()) {
+      for (const auto& [name, p] : pre->items()) prefabs_[name] = p;
+    }
+    if (part.contains("materials")) loadMaterials(part["materials"], path + " materials");
+  }
+  if (auto pre = doc.find("prefabs"); pre != doc.end() && pre->is_object()) {
+    for (const auto& [name, p] : pre->items()) prefabs_[name] = p;
+  }
+  if (doc.contains("materials")) loadMaterials(doc["materials"], "materials");
+
+  building_ = true;
+  try {
+    for (const auto& node : doc.value("objects", Json::array())) {
+      roots_.push_back(buildObject(node, nullptr, ""));
+    }
+    for (const auto& [part, from] : parts) {
+      file_ = from;
+      auto objects = part.find("objects");
+      if (objects == part.end() || !objects->is_array()) continue;
+      for (const auto& node : *objects) roots_.push_back(buildObject(node, nullptr, ""));
+    }
+    file_ = file;
+    for (auto& p : pending_) applyFields(p);
+  } catch (...) {
+    building_ = false;
+    deferred_.clear();
+    pending_.clear();
+    throw;
+  }
+  building_ = false;
+  std::vector<Component*> awaken;
+  awaken.swap(deferred_);
+  pending_.clear();
+  for (Component* c : awaken) engine_.awakeComponent(*c);
+}
+
+Json SceneLoader::tableColumn(const Json& ref, const std::string& where) {
+  std::string name = ref["$table"].get<std::string>();
+  std::string column = ref.value("column", std::string());
+  auto it = tables_.find(name);
+  if (it == tables_.end()) {
+    std::string path = "tables/" + name + ".json";
+    auto text = engine_.resources().loadText(path);
+    if (!text) fail(where, "no table " + path);
+    Json rows;
+    try {
+      rows = Json::parse(*text);
+    } catch (const Json::parse_error& e) {
+      throw SceneError(path + ":" + lineOf(*text, e.byte) + ": " + e.what());
+    }
+    if (!rows.is_object() || !rows.contains("rows") || !rows["rows"].is_array()) {
+      throw SceneError(path + ": a table is {\"rows\": [ {column: value, ...}, ... ]}");
+    }
+    it = tables_.emplace(name, rows["rows"]).first;
+  }
+  Json out = Json::array();
+  for (size_t i = 0; i < it->second.size(); ++i) {
+    const Json& row = it->second[i];
+    if (!row.contains(column)) fail(where, "row " + std::to_string(i) + " of table " + name + " has no '" + column + "'");
+    out.push_back(row[column]);
+  }
+  return out;
+}
+
+Json SceneLoader::expandPrefab(const Json& node, const std::string& where) {
+  if (!node.contains("prefab")) return node;
+  std::string name = node["prefab"].get<std::string>();
+  auto it = prefabs_.find(name);
+  if (it == prefabs_.end()) fail(where, "no prefab '" + name + "'");
+  Json result = expandPrefab(it->second, where + " (prefab " + name + ")");
+  for (const auto& [key, value] : node.items()) {
+    if (key == "prefab") continue;
+    if (key == "children") {
+      if (!result.contains("children")) result["children"] = Json::array();
+      for (const auto& c : value) result["children"].push_back(c);
+    } else if (key == "components") {
+      if (!result.contains("components")) result["components"] = Json::object();
+      for (const auto& [type, fields] : value.items()) {
+        if (result["components"].contains(type)) {
+          result["components"][type].merge_patch(fields);
+        } else {
+          result["components"][type] = fields;
+        }
+      }
+    } else {
+      result[key] = value;
+    }
+  }
+  return result;
+}
+
+Object* SceneLoader::buildObject(const Json& raw, Object* parent, const std::string& parentWhere) {
+  if (!raw.is_object()) fail(parentWhere.empty() ? "objects" : parentWhere, "an object is a JSON object");
+  // Only a prefab's object is copied; a plain one is read where it stands
+  // (copying every subtree at every level made big scenes slow to load).
+  Json expanded;
+  if (raw.contains("prefab")) expanded = expandPrefab(raw, parentWhere.empty() ? "objects" : parentWhere);
+  const Json& node = raw.contains("prefab") ? expanded : raw;
+  if (!node.contains("name") || !node["name"].is_string()) fail(parentWhere + "/?", "an object needs a name");
+  std::string name = node["name"].get<std::string>();
+  std::string where = parentWhere.empty() ? name : parentWhere + "/" + name;
+
+  Object* o = engine_.createObject(name, nullptr);
+  o->setActive(node.value("active", true));
+  auto badVec = [&] { fail(where, "position, rotation and scale are arrays of 3 numbers"); };
+  if (node.contains("position")) o->transform().setLocalPosition(glm::vec3(toVec(node["position"], 3, badVec)));
+  if (node.contains("rotation")) o->transform().setLocalRotation(eulerDegrees(glm::vec3(toVec(node["rotation"], 3, badVec))));
+  if (node.contains("scale")) {
+    if (node["scale"].is_number()) {
+      o->transform().setLocalScale(glm::vec3(node["scale"].get<float>()));
+    } else {
+      o->transform().setLocalScale(glm::vec3(toVec(node["scale"], 3, badVec)));
+    }
+  }
+  if (node.contains("tag")) o->setTag(node["tag"].get<std::string>());
+  if (node.contains("id")) {
+    std::string id = node["id"].get<std::string>();
+    if (ids_.count(id)) fail(where, "id '" + id + "' is used twice");
+    ids_[id] = o;
+  }
+  if (parent) o->setParent(parent);
+
+  if (auto components = node.find("components"); components != node.end()) {
+    if (!components->is_object()) fail(where, "components is an object of component classes");
+    for (const auto& [type, fields] : components->items()) {
+      const ClassInfo* info = ClassRegistry::instance().find(type);
+      if (!info) fail(where, "no component class '" + type + "'");
+      Component* c = o->addComponent(*info);
+      pending_.push_back(PendingComponent{c, o, fields, where + "/" + type});
+    }
+  }
+  if (auto children = node.find("children"); children != node.end()) {
+    if (!children->is_array()) fail(where, "children is an array of objects");
+    for (const auto& child : *children) buildObject(child, o, where);
+  }
+  for (const auto& [key, value] : node.items()) {
+    static const char* known[] = {"name", "id", "tag", "active", "position", "rotation", "scale", "components",
+                                  "children", "prefab", "comment"};
+    bool ok = false;
+    for (const char* k : known) ok = ok || key == k;
+    if (!ok) fail(where, "unknown key '" + key + "'");
+  }
+  return o;
+}
+
+Object* SceneLoader::resolveObject(const std::string& path, Object* self, const std::string& where) {
+  if (path.empty() || path == ".") return self;
+  if (path[0] == '#') {
+    auto it = ids_.find(path.substr(1));
+    if (it == ids_.end()) fail(where, "no object with id '" + path.substr(1) + "'");
+    return it->second;
+  }
+  std::vector<std::string> parts;
+  std::stringstream ss(path);
+  for (std::string part; std::getline(ss, part, '/');) parts.push_back(part);
+  Object* at = nullptr;
+  size_t i = 0;
+  if (parts[0] == "." || parts[0] == "..") {
+    at = self;
+  } else {
+    for (Object* r : roots_) {
+      if (r->name() == parts[0]) {
+        at = r;
+        break;
+      }
+    }
+    if (!at) fail(where, "no object '" + path + "' (no root named '" + parts[0] + "')");
+    i = 1;
+  }
+  for (; i < parts.size(); ++i) {
+    if (parts[i] == ".") continue;
+    if (parts[i] == "..") {
+      at = at->parent();
+      if (!at) fail(where, "'" + path + "' climbs above the scene");
+      continue;
+    }
+    Object* next = at->child(parts[i]);
+    if (!next) fail(where, "no object '" + path + "' ('" + at->name() + "' has no child '" + parts[i] + "')");
+    at = next;
+  }
+  return at;
+}
+
+Value SceneLoader::convert(const FieldInfo& f, const Json& j, Object* self, const std::string& where, bool element) {
+  FieldKind kind = element ? f.elementKind : f.kind;
+  auto bad = [&](const char* expected) { fail(where, std::string("expected ") + expected); };
+  if (j.is_null()) return Value();
+  if (!element && kind == FieldKind::List && j.is_object() && j.contains("$table")) {
+    return convert(f, tableColumn(j, where), self, where, false);
+  }
+  switch (kind) {
+    case FieldKind::Bool:
+      if (j.is_boolean()) return Value(j.get<bool>());
+      if (j.is_number_integer()) return Value(j.get<int>() != 0);
+      bad("true or false");
+      return Value();
+    case FieldKind::Int:
+      if (!j.is_number_integer()) bad("a whole number");
+      return Value(j.get<int>());
+    case FieldKind::Float:
+      if (!j.is_number()) bad("a number");
+      return Value(j.get<float>());
+    case FieldKind::String:
+      if (!j.is_string()) bad("a string");
+      return Value(j.get<std::string>());
+    case FieldKind::Vec2:
+      return Value(glm::vec2(toVec(j, 2, [&] { bad("2 numbers"); })));
+    case FieldKind::Vec3:
+      return Value(glm::vec3(toVec(j, 3, [&] { bad("3 numbers"); })));
+    case FieldKind::Vec4:
+      return Value(toVec(j, 4, [&] { bad("4 numbers"); }));
+    case FieldKind::Quat:
+      return Value(eulerDegrees(glm::vec3(toVec(j, 3, [&] { bad("3 angles in degrees"); }))));
+    case FieldKind::Object:
+      if (!j.is_string()) bad("an object path");
+      return Value(ObjRef(resolveObject(j.get<std::string>(), self, where)));
+    case FieldKind::Component: {
+      if (!j.is_string()) bad("an object path");
+      Object* o = resolveObject(j.get<std::string>(), self, where);
+      for (const auto& c : o->components()) {
+        if (f.accepts && f.accepts(*c)) return Value(AnyComponentRef{ObjRef(o), c.get()});
+      }
+      fail(where, "'" + o->name() + "' has no component of the field's type");
+      return Value();
+    }
+    case FieldKind::Material: {
+      if (!j.is_string()) bad("a material name");
+      MaterialPtr m = material(j.get<std::string>());
+      if (!m) fail(where, "no material '" + j.get<std::string>() + "'");
+      return Value(m);
+    }
+    case FieldKind::Sprite: {
+      auto sprite = std::make_shared<Sprite>();
+      if (j.is_string()) {
+        sprite->texture = j.get<std::string>();
+        sprite->rect = glm::vec4(0, 0, 64, 64);
+        sprite->textureSize = glm::vec2(64, 64);
+      } else if (j.is_object()) {
+        sprite->texture = j.value("texture", std::string());
+        if (j.contains("rect")) sprite->rect = toVec(j["rect"], 4, [&] { bad("rect: 4 numbers"); });
+        if (j.contains("textureSize")) sprite->textureSize = glm::vec2(toVec(j["textureSize"], 2, [&] { bad("textureSize: 2 numbers"); }));
+      } else {
+        bad("a picture path or {texture, rect, textureSize}");
+      }
+      return Value(SpritePtr(sprite));
+    }
+    case FieldKind::Enum: {
+      if (j.is_number_integer()) return Value(j.get<int>());
+      if (!j.is_string() || !f.enumInfo) bad("an enumeration name");
+      const auto& names = f.enumInfo->names;
+      for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == j.get<std::string>()) return Value(static_cast<int>(i));
+      }
+      fail(where, "'" + j.get<std::string>() + "' is not a " + f.enumInfo->name);
+      return Value();
+    }
+    case FieldKind::List: {
+      if (!j.is_array()) bad("a list");
+      ValueList out;
+      for (size_t i = 0; i < j.size(); ++i) out.push_back(convert(f, j[i], self, where + "[" + std::to_string(i) + "]", true));
+      return Value(std::move(out));
+    }
+    case FieldKind::Bindings:
+      break;
+  }
+  return Value();
+}
+
+void SceneLoader::applyFields(PendingComponent& p) {
+  const ClassInfo& info = p.component->classInfo();
+  if (!p.data.is_object()) fail(p.where, "a component's fields are a JSON object");
+  for (const auto& [name, value] : p.data.items()) {
+    std::string where = p.where + "/" + name;
+    if (name == "enabled") {
+      p.component->setEnabled(value.get<bool>());
+      continue;
+    }
+    if (name == "comment") continue;
+    const FieldInfo* f = info.field(name);
+    if (!f) fail(where, "'" + info.name + "' has no field '" + name + "'");
+    if (f->kind == FieldKind::Bindings) {
+      Bindings* target = nullptr;
+      if (auto* b = dynamic_cast<Button*>(p.component)) target = &b->onClick;
+      if (auto* t = dynamic_cast<Toggle*>(p.component)) target = &t->onValueChanged;
+      if (!target || !value.is_array()) fail(where, "a click list is an array of {target, call, arg}");
+      for (size_t i = 0; i < value.size(); ++i) {
+        const Json& e = value[i];
+        std::string at = where + "[" + std::to_string(i) + "]";
+        Binding b;
+        Object* targetObject = resolveObject(e.value("target", std::string(".")), p.object, at);
+        std::string call = e.value("call", std::string());
+        auto dot = call.find('.');
+        if (dot == std::string::npos) fail(at, "call is written Class.operation");
+        std::string cls = call.substr(0, dot), opName = call.substr(dot + 1);
+        for (const auto& c : targetObject->components()) {
+          if (c->classInfo().name == cls) b.targetClass = &c->classInfo();
+        }
+        if (!b.targetClass) fail(at, "'" + targetObject->name() + "' has no component '" + cls + "'");
+        b.op = b.targetClass->op(opName);
+        if (!b.op) fail(at, "'" + cls + "' has no operation '" + opName + "'");
+        bool hasArg = e.contains("arg");
+        if ((b.op->arg == ArgKind::None) == hasArg) {
+          fail(at, "'" + call + (hasArg ? "' takes no argument" : "' needs an argument"));
+        }
+        if (hasArg) {
+          const Json& a = e["arg"];
+          if (a.is_boolean()) b.arg = Value(a.get<bool>());
+          else if (a.is_number_integer()) b.arg = Value(a.get<int>());
+          else if (a.is_number()) b.arg = Value(a.get<float>());
+          else if (a.is_string()) b.arg = Value(a.get<std::string>());
+          else fail(at, "arg is a number, a string or true/false");
+        }
+        b.target = ObjRef(targetObject);
+        target->push_back(std::move(b));
+      }
+      continue;
+    }
+    Value v = convert(*f, value, p.object, where, false);
+    // Renderers own their material instances: repainting one never repaints another.
+    if (f->kind == FieldKind::List && f->elementKind == FieldKind::Material && dynamic_cast<MeshRenderer*>(p.component)) {
+      ValueList copies;
+      for (const Value& m : v.as<ValueList>()) {
+        auto copy = std::make_shared<Material>(*m.as<MaterialPtr>());
+        copies.push_back(Value(MaterialPtr(copy)));
+      }
+      v = Value(std::move(copies));
+    }
+    f->set(*p.component, v);
+  }
+  auto overrides = engine_.fieldOverrides().find(info.name);
+  if (overrides == engine_.fieldOverrides().end()) return;
+  for (const auto& [name, value] : overrides->second) {
+    if (const FieldInfo* f = info.field(name)) f->set(*p.component, value);
+  }
+}
+
+}  // namespace bd

@@ -1,0 +1,120 @@
+#include "engine/render/primitive_meshes.h"
+
+#include <cmath>
+
+namespace bd {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+void quad(MeshData& m, glm::vec3 centre, glm::vec3 right, glm::vec3 up) {
+  // right and up as a viewer outside the face sees them (left-handed frame),
+  // so the four corners run counter-clockwise on that viewer's screen.
+  auto base = static_cast<uint32_t>(m.vertices.size());
+  glm::vec3 n = glm::normalize(glm::cross(up, right));
+  m.vertices.push_back({centre - right - up, n, {0, 0}});
+  m.vertices.push_back({centre + right - up, n, {1, 0}});
+  m.vertices.push_back({centre + right + up, n, {1, 1}});
+  m.vertices.push_back({centre - right + up, n, {0, 1}});
+  m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+MeshData box() {
+  MeshData m;
+  const float h = 0.5f;
+  // Each face: centre, the face's right and up as seen from outside it.
+  quad(m, {0, 0, -h}, {h, 0, 0}, {0, h, 0});   // back (-z), seen from -z
+  quad(m, {0, 0, h}, {-h, 0, 0}, {0, h, 0});   // front (+z)
+  quad(m, {h, 0, 0}, {0, 0, h}, {0, h, 0});    // right (+x)
+  quad(m, {-h, 0, 0}, {0, 0, -h}, {0, h, 0});  // left (-x)
+  quad(m, {0, h, 0}, {h, 0, 0}, {0, 0, h});    // top (+y)
+  quad(m, {0, -h, 0}, {h, 0, 0}, {0, 0, -h});  // bottom (-y)
+  return m;
+}
+
+MeshData plane() {
+  MeshData m;
+  quad(m, {0, 0, 0}, {0.5f, 0, 0}, {0, 0, 0.5f});
+  return m;
+}
+
+MeshData cylinder() {
+  MeshData m;
+  const int segments = 20;
+  const float r = 0.5f, h = 0.5f;
+  // Sides.
+  for (int i = 0; i <= segments; ++i) {
+    float a = 2 * kPi * i / segments;
+    glm::vec3 n(std::sin(a), 0, std::cos(a));
+    float u = static_cast<float>(i) / segments;
+    m.vertices.push_back({n * r + glm::vec3(0, -h, 0), n, {u, 0}});
+    m.vertices.push_back({n * r + glm::vec3(0, h, 0), n, {u, 1}});
+  }
+  for (uint32_t i = 0; i < static_cast<uint32_t>(segments); ++i) {
+    uint32_t b = 2 * i;
+    m.indices.insert(m.indices.end(), {b, b + 1, b + 3, b, b + 3, b + 2});
+  }
+  // Caps.
+  for (int cap = 0; cap < 2; ++cap) {
+    float y = cap ? h : -h;
+    glm::vec3 n(0, cap ? 1.0f : -1.0f, 0);
+    auto centre = static_cast<uint32_t>(m.vertices.size());
+    m.vertices.push_back({{0, y, 0}, n, {0.5f, 0.5f}});
+    for (int i = 0; i <= segments; ++i) {
+      float a = 2 * kPi * i / segments;
+      glm::vec3 p(std::sin(a) * r, y, std::cos(a) * r);
+      m.vertices.push_back({p, n, {0.5f + p.x, 0.5f + p.z}});
+    }
+    for (uint32_t i = 0; i < static_cast<uint32_t>(segments); ++i) {
+      uint32_t a = centre + 1 + i, b = a + 1;
+      // Angles grow clockwise seen from above, counter-clockwise from below.
+      if (cap) m.indices.insert(m.indices.end(), {centre, b, a});
+      else m.indices.insert(m.indices.end(), {centre, a, b});
+    }
+  }
+  return m;
+}
+
+MeshData sphere() {
+  MeshData m;
+  const int rings = 12, segments = 20;
+  for (int y = 0; y <= rings; ++y) {
+    float v = static_cast<float>(y) / rings;
+    float theta = v * kPi;
+    for (int x = 0; x <= segments; ++x) {
+      float u = static_cast<float>(x) / segments;
+      float phi = u * 2 * kPi;
+      glm::vec3 n(std::sin(theta) * std::sin(phi), -std::cos(theta), std::sin(theta) * std::cos(phi));
+      m.vertices.push_back({n * 0.5f, n, {u, v}});
+    }
+  }
+  const uint32_t row = segments + 1;
+  for (uint32_t y = 0; y < static_cast<uint32_t>(rings); ++y) {
+    for (uint32_t x = 0; x < static_cast<uint32_t>(segments); ++x) {
+      uint32_t a = y * row + x, b = a + row;
+      m.indices.insert(m.indices.end(), {a, b + 1, a + 1, a, b, b + 1});
+    }
+  }
+  return m;
+}
+
+}  // namespace
+
+Primitive primitiveFromName(std::string_view name) {
+  if (name == "cylinder") return Primitive::Cylinder;
+  if (name == "sphere") return Primitive::Sphere;
+  if (name == "plane" || name == "quad") return Primitive::Plane;
+  return Primitive::Box;
+}
+
+MeshData buildPrimitive(Primitive p) {
+  switch (p) {
+    case Primitive::Cylinder: return cylinder();
+    case Primitive::Sphere: return sphere();
+    case Primitive::Plane: return plane();
+    default: return box();
+  }
+}
+
+}  // namespace bd

@@ -1,0 +1,131 @@
+#include "engine/ui/driving_controls.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/vehicle.h"
+#include "engine/ui/ui_layout.h"
+
+namespace bd {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+bool isUnder(const UiLayout& layout, int node, int ancestor) {
+  for (int i = node; i >= 0; i = layout.nodes[i].parent) {
+    if (i == ancestor) return true;
+  }
+  return false;
+}
+
+// Scales the node and everything inside it about the node's centre.
+void resizeTree(UiLayout& layout, int node, float factor) {
+  const glm::vec2 centre = (layout.nodes[node].min + layout.nodes[node].max) * 0.5f;
+  for (int i = node; i < static_cast<int>(layout.nodes.size()) && isUnder(layout, i, node); ++i) {
+    UiNode& n = layout.nodes[i];
+    n.min = centre + (n.min - centre) * factor;
+    n.max = centre + (n.max - centre) * factor;
+    n.scale *= factor;
+  }
+}
+
+const VehicleController* firstTruck(const Engine& engine) {
+  for (Component* c : engine.componentsOf(VehicleController::staticClass())) {
+    if (c->isActiveAndEnabled()) return static_cast<const VehicleController*>(c);
+  }
+  return nullptr;
+}
+
+int nodeOf(const UiLayout& layout, const Object* object) {
+  if (!object) return -1;
+  for (int i = 0; i < static_cast<int>(layout.nodes.size()); ++i) {
+    if (layout.nodes[i].object == object) return i;
+  }
+  return -1;
+}
+
+float wrapAngle(float a) {
+  while (a > kPi) a -= 2 * kPi;
+  while (a < -kPi) a += 2 * kPi;
+  return a;
+}
+
+}  // namespace
+
+void sizeDrivingControls(UiLayout& layout, const Engine& engine, float pixelsPerMm) {
+  const VehicleController* truck = firstTruck(engine);
+  if (!truck || pixelsPerMm <= 0 || layout.pixelsPerUnit <= 0) return;
+  const float unitsPerMm = pixelsPerMm / layout.pixelsPerUnit;
+  const std::pair<const ObjRef*, float> controls[] = {
+      {&truck->throttlePedal, kControlMm}, {&truck->brakePedal, kControlMm}, {&truck->leftArrow, kControlMm},
+      {&truck->rightArrow, kControlMm},    {&truck->wheel, kWheelMm},
+  };
+  for (const auto& [ref, mm] : controls) {
+    const int node = nodeOf(layout, ref->get());
+    if (node < 0) continue;
+    const glm::vec2 size = layout.nodes[node].max - layout.nodes[node].min;
+    const float shortSide = std::min(size.x, size.y);
+    if (shortSide <= 0) continue;
+    // A physical minimum: on a small phone-like screen the controls grow to
+    // stay pressable; on a big desktop screen they keep their drawn size.
+    const float scale = mm * unitsPerMm / shortSide;
+    if (scale <= 1.0f) continue;
+    resizeTree(layout, node, scale);
+    // A grown control must not be cut off by the area it was clipped to before.
+    for (int i = node; i < static_cast<int>(layout.nodes.size()) && isUnder(layout, i, node); ++i) {
+      UiNode& n = layout.nodes[i];
+      n.clip = glm::vec4(std::min(n.clip.x, n.min.x), std::min(n.clip.y, n.min.y), std::max(n.clip.z, n.max.x),
+                         std::max(n.clip.w, n.max.y));
+    }
+  }
+}
+
+void WheelDrag::down(long id, glm::vec2 point, const UiLayout& layout, const Engine& engine) {
+  drags_.erase(id);
+  const VehicleController* truck = firstTruck(engine);
+  if (!truck || !truck->wheelSteering) return;
+  const int wheel = nodeOf(layout, truck->wheel.get());
+  const int hit = pickNode(layout, point);
+  if (wheel < 0 || hit < 0 || !isUnder(layout, hit, wheel)) return;
+  Drag d;
+  d.truck = ObjRef(&truck->object());
+  d.centre = (layout.nodes[wheel].min + layout.nodes[wheel].max) * 0.5f;
+  d.lastAngle = std::atan2(point.y - d.centre.y, point.x - d.centre.x);
+  d.turn = truck->wheelAngle * kFullTurn;
+  drags_[id] = d;
+}
+
+void WheelDrag::move(long id, glm::vec2 point) {
+  auto it = drags_.find(id);
+  if (it == drags_.end()) return;
+  Drag& d = it->second;
+  const glm::vec2 from = point - d.centre;
+  if (glm::length(from) < 1.0f) return;  // at the hub the angle means nothing
+  const float angle = std::atan2(from.y, from.x);
+  // Clockwise on the screen (y up) turns right.
+  d.turn = std::clamp(d.turn - wrapAngle(angle - d.lastAngle), -kFullTurn, kFullTurn);
+  d.lastAngle = angle;
+  apply(d, d.turn / kFullTurn);
+}
+
+void WheelDrag::up(long id) {
+  auto it = drags_.find(id);
+  if (it == drags_.end()) return;
+  apply(it->second, 0.0f);
+  drags_.erase(it);
+}
+
+void WheelDrag::cancelAll() {
+  for (auto& [id, d] : drags_) apply(d, 0.0f);
+  drags_.clear();
+}
+
+void WheelDrag::apply(const Drag& d, float wheelAngle) {
+  if (Object* truck = d.truck.get()) {
+    if (auto* vehicle = truck->get<VehicleController>()) vehicle->wheelAngle = wheelAngle;
+  }
+}
+
+}  // namespace bd

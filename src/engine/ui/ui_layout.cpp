@@ -1,0 +1,136 @@
+#include "engine/ui/ui_layout.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "platform/engine.h"
+#include "platform/widgets.h"
+
+namespace bd {
+
+namespace {
+
+// Classes that only show or place a widget; any other component on a widget
+// (a press-and-hold control, a menu script) takes the pointer's presses.
+bool isPassive(std::string_view cls) {
+  for (std::string_view name : {"RectTransform", "Image", "Text", "LocalizationText", "Animator", "Animation",
+                                "ScrollView", "LineRenderer", "MeshRenderer", "Camera"}) {
+    if (cls == name) return true;
+  }
+  return false;
+}
+
+template <class T>
+T* enabledWidget(const Object& o) {
+  T* w = o.get<T>();
+  return w && w->enabled() ? w : nullptr;
+}
+
+struct Frame {
+  glm::vec2 offset{0.0f};  // canvas = offset + scale * local
+  glm::vec2 scale{1.0f};
+  glm::vec4 clip{-1e9f, -1e9f, 1e9f, 1e9f};
+};
+
+class Builder {
+ public:
+  Builder(UiLayout& out) : out_(out) {}
+
+  void visit(Object& o, int parent, glm::vec2 parentMin, glm::vec2 parentMax, const Frame& frame) {
+    if (!o.activeSelf() || o.destroyPending()) return;
+    RectTransform* rt = o.get<RectTransform>();
+    if (!rt) {
+      // A plain object: widget trees further down start canvases of their own.
+      for (Object* child : o.children()) visitRoot(*child);
+      return;
+    }
+    LocalRect r = placeRect(*rt, parentMin, parentMax);
+    // The object's scale shrinks or grows it about its pivot, children with it.
+    glm::vec2 k(o.transform().localScale());
+    Frame mine;
+    mine.scale = frame.scale * k;
+    mine.offset = frame.offset + frame.scale * (r.pivot - k * r.pivot);
+    mine.clip = frame.clip;
+
+    UiNode node;
+    node.object = &o;
+    node.parent = parent;
+    node.min = mine.offset + mine.scale * r.min;
+    node.max = mine.offset + mine.scale * r.max;
+    if (node.min.x > node.max.x) std::swap(node.min.x, node.max.x);
+    if (node.min.y > node.max.y) std::swap(node.min.y, node.max.y);
+    node.clip = frame.clip;
+    node.scale = mine.scale.y;
+    node.image = enabledWidget<Image>(o);
+    node.text = enabledWidget<Text>(o);
+    node.button = enabledWidget<Button>(o);
+    node.toggle = enabledWidget<Toggle>(o);
+    node.scroll = enabledWidget<ScrollView>(o);
+    for (const auto& c : o.components()) {
+      if (c->enabled() && !isPassive(c->classInfo().name)) node.handlesPress = true;
+    }
+    const int index = static_cast<int>(out_.nodes.size());
+    out_.nodes.push_back(node);
+
+    // A scroll view shows its content only inside its own rectangle.
+    if (node.scroll) {
+      mine.clip = glm::vec4(std::max(mine.clip.x, node.min.x), std::max(mine.clip.y, node.min.y),
+                            std::min(mine.clip.z, node.max.x), std::min(mine.clip.w, node.max.y));
+    }
+    for (Object* child : o.children()) visit(*child, index, r.min, r.max, mine);
+  }
+
+  void visitRoot(Object& o) { visit(o, -1, glm::vec2(0.0f), out_.canvasSize, Frame{}); }
+
+ private:
+  UiLayout& out_;
+};
+
+}  // namespace
+
+LocalRect placeRect(const RectTransform& rect, glm::vec2 parentMin, glm::vec2 parentMax) {
+  const glm::vec2 parentSize = parentMax - parentMin;
+  const glm::vec2 anchorLo = parentMin + rect.anchorMin * parentSize;
+  const glm::vec2 anchorHi = parentMin + rect.anchorMax * parentSize;
+  const glm::vec2 size = rect.size(parentSize);
+  const glm::vec2 pivot = glm::mix(anchorLo, anchorHi, rect.pivot) + rect.anchoredPosition;
+  const glm::vec2 min = pivot - rect.pivot * size;
+  return LocalRect{min, min + size, pivot};
+}
+
+UiLayout layoutInterface(const Engine& engine, glm::ivec2 drawable) {
+  UiLayout out;
+  const float height = drawable.y > 0 ? static_cast<float>(drawable.y) : kReferenceHeight;
+  out.pixelsPerUnit = height / kReferenceHeight;
+  out.canvasSize = glm::vec2(static_cast<float>(drawable.x) / out.pixelsPerUnit, kReferenceHeight);
+  // Only read: the engine hands out its clock through a non-const accessor.
+  out.time = const_cast<Engine&>(engine).time().unscaledTime();
+  Builder builder(out);
+  for (Object* root : engine.roots()) builder.visitRoot(*root);
+  return out;
+}
+
+int pickNode(const UiLayout& layout, glm::vec2 point) {
+  for (int i = static_cast<int>(layout.nodes.size()) - 1; i >= 0; --i) {
+    const UiNode& n = layout.nodes[i];
+    if ((n.image || n.text) && n.contains(point)) return i;
+  }
+  return -1;
+}
+
+int pressTarget(const UiLayout& layout, int node) {
+  for (int i = node; i >= 0; i = layout.nodes[i].parent) {
+    const UiNode& n = layout.nodes[i];
+    if (n.button || n.toggle || n.handlesPress) return i;
+  }
+  return -1;
+}
+
+int dragTarget(const UiLayout& layout, int node) {
+  for (int i = node; i >= 0; i = layout.nodes[i].parent) {
+    if (layout.nodes[i].scroll) return i;
+  }
+  return -1;
+}
+
+}  // namespace bd
