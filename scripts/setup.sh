@@ -6,7 +6,8 @@ packages=(cmake g++ make ninja-build pkg-config python3
           libgtest-dev libgmock-dev libbenchmark-dev
           nlohmann-json3-dev libglm-dev libbullet-dev
           libsdl2-dev libepoxy-dev libstb-dev fonts-wqy-microhei
-          libgl1-mesa-dri xvfb xauth)
+          libgl1-mesa-dri xvfb xauth
+          dpkg-dev desktop-file-utils appstream)
 
 missing=()
 for p in "${packages[@]}"; do

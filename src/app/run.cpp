@@ -85,7 +85,8 @@ int runBinday(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return 0;
   }
   if (o.version) {
-    out << "binday " << BINDAY_VERSION << "\n";
+    // The second line tells a maintainer which assets an installed copy found.
+    out << "binday " << BINDAY_VERSION << "\nassets: " << findAssetRoot(o.assets, program) << "\n";
     return 0;
   }
   if (!o.headless) {

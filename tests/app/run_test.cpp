@@ -57,7 +57,7 @@ TEST(Run, HelpAndVersionExitZero) {
   EXPECT_EQ(h.out.rfind("usage: build/binday", 0), 0u);
   Ran v = run({"--version"});
   EXPECT_EQ(v.exit, 0);
-  EXPECT_EQ(v.out, std::string("binday ") + BINDAY_VERSION + "\n");
+  EXPECT_EQ(v.out.rfind(std::string("binday ") + BINDAY_VERSION + "\nassets: ", 0), 0u);
 }
 
 TEST(Run, ABadFlagSaysWhichAndPointsAtHelpWithExitTwo) {

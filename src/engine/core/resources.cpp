@@ -47,10 +47,16 @@ std::string findAssetRoot(const std::string& overridePath, const std::string& ex
   if (!overridePath.empty()) return overridePath;
   if (const char* env = std::getenv("BINDAY_ASSETS"); env && *env) return env;
   std::error_code ec;
-  if (!executablePath.empty()) {
-    fs::path exe = fs::weakly_canonical(fs::path(executablePath), ec);
-    for (fs::path candidate : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets",
-                               exe.parent_path() / "../share/binday/assets"}) {
+  // The program's own file, however it was started (through PATH, a link, a
+  // relative path from another folder); the name it was called by otherwise.
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) exe = executablePath.empty() ? fs::path() : fs::weakly_canonical(fs::path(executablePath), ec);
+  if (!exe.empty()) {
+    const fs::path bin = exe.parent_path();
+    // Beside it (a copied folder), above it (build/binday in the checkout),
+    // or installed: PREFIX/bin/binday with PREFIX/share/binday.
+    for (fs::path candidate : {bin / "assets", bin.parent_path() / "assets", bin.parent_path() / "share" / "binday",
+                               bin.parent_path() / "share" / "binday" / "assets"}) {
       if (fs::is_directory(candidate / "scenes", ec)) return candidate.lexically_normal().string();
     }
   }
