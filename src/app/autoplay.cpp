@@ -80,7 +80,7 @@ void AutoDriver::start() {
     try {
       graph_ = RoadGraph::parse(*text);
       graphLoaded_ = true;
-    } catch (const RoadGraphError& e) {
+    } catch (const std::exception& e) {  // a RoadGraphError, or a value of the wrong type
       log().write(std::string("autoplay: ") + kRoads + ": " + e.what());
     }
   }

@@ -44,7 +44,7 @@ void GameApp::registerBuild() {
   nlohmann::json doc;
   try {
     doc = nlohmann::json::parse(*text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
     throw SceneError(std::string(kBuildFile) + ": " + e.what());
   }
   if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array() || doc["scenes"].empty()) {
@@ -78,15 +78,33 @@ bool GameApp::launch() {
   host_->setMessageSink([engine](const std::string& method, const std::string& arg) {
     engine->sendMessage(kBridgeObjectName, method, arg);
   });
-  try {
-    registerBuild();
-    engine_->launch(0);
-  } catch (const SceneError& e) {
-    failure_ = e.what();
+  if (!guarded([this] {
+        registerBuild();
+        engine_->launch(0);
+      })) {
     return false;
   }
   checkQuit();
   return true;
+}
+
+bool GameApp::guarded(const std::function<void()>& step) {
+  try {
+    step();
+    return true;
+  } catch (const SceneError& e) {
+    failure_ = e.what();
+  } catch (const std::exception& e) {
+    // Anything else a scene's data led the game into (a bridge that is not
+    // there, a table too short): the run stops as a quit does, naming the scene.
+    const int index = engine_->scenes().activeIndex();
+    const SceneEntry* scene = engine_->scenes().at(index);
+    failure_ = (scene ? scene->file : std::string("the build")) + ": " + e.what();
+  }
+  log_.write("stopped: " + failure_);
+  // The save the game asked for before it stopped still reaches the disk.
+  prefs_->flushAndWait();
+  return false;
 }
 
 bool GameApp::relaunch() {
@@ -107,12 +125,7 @@ bool GameApp::frame(double dt) {
   // A quit asked for between frames (a script's call) ends the run before the next one.
   checkQuit();
   if (stopped()) return false;
-  try {
-    engine_->frame(dt);
-  } catch (const SceneError& e) {
-    failure_ = e.what();
-    return false;
-  }
+  if (!guarded([this, dt] { engine_->frame(dt); })) return false;
   checkQuit();
   return !stopped();
 }

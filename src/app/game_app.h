@@ -4,6 +4,7 @@
 // with the scenes of the build, and the run from launch to quit. The window
 // loop, the headless loop and the automation scripts all drive this.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -72,6 +73,8 @@ class GameApp {
  private:
   void registerBuild();
   void checkQuit();
+  // Runs a step of the game; a fault that escapes it stops the run with failure() set.
+  bool guarded(const std::function<void()>& step);
 
   AppSetup setup_;
   GameConfig config_;

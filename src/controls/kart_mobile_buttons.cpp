@@ -23,7 +23,7 @@ void KartMobileButtons::ChangeCamera() {
     changeCameraCall = [owner] { nextCameraView(*owner); };
     owner->addShutdownHook([] { changeCameraCall = nullptr; });
   }
-  Constant& bridge = *Constant::instance;
+  Constant& bridge = Constant::bridge();
   if (bridge.getReward()) {
     // The view changes only once the video has paid out.
     bridge.openVideo(changeCameraCall);

@@ -10,6 +10,11 @@ namespace bd {
 
 Ref<Constant> Constant::instance;
 
+Constant& Constant::bridge() {
+  if (Constant* live = instance.get()) return *live;
+  throw NoBridgeError("no native bridge: the first scene of the build must hold the object with the Constant component");
+}
+
 namespace {
 
 std::string boolText(bool b) { return b ? "True" : "False"; }

@@ -7,6 +7,7 @@
 // made.
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "platform/component.h"
@@ -28,6 +29,13 @@ class CallbackList {
   std::shared_ptr<const std::function<void()>> listener_;
 };
 
+// A screen called the bridge and the build has none: its first scene lacks
+// the Constant object. A fault of the scene data, told as such.
+class NoBridgeError : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
+
 class Constant : public Component {
   BD_COMPONENT(Constant)
  public:
@@ -36,6 +44,8 @@ class Constant : public Component {
   // Set by the first Constant created while none is alive; cleared when the
   // engine shuts down.
   static Ref<Constant> instance;
+  // The live bridge; NoBridgeError when there is none.
+  static Constant& bridge();
 
   bool isTest = true;
   int nStatus = 0;

@@ -26,7 +26,7 @@ void Health::Initialize(Engine& engine) {
 void Health::start() {
   // The bridge is asked again for every comparison: on the device each ask
   // is a fresh call to the host.
-  Constant& bridge = *Constant::instance;
+  Constant& bridge = Constant::bridge();
   if (bridge.getChannel() == "none" || bridge.getChannel() == "overseas" || bridge.getChannel() == "hwedu") {
     health->setActive(false);
     DownHealth();

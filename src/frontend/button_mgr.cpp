@@ -44,7 +44,7 @@ void ButtonMgr::start() {
 
 bool ButtonMgr::shownOnThisChannel() {
   // Asked anew for each comparison: on the device every ask reaches the host.
-  Constant& bridge = *Constant::instance;
+  Constant& bridge = Constant::bridge();
   auto channelIs = [&bridge](const char* channel) { return bridge.getChannel() == channel; };
   switch (name) {
     case BTN::REWARD: return bridge.getReward();
@@ -62,7 +62,7 @@ bool ButtonMgr::shownOnThisChannel() {
 void ButtonMgr::setUpAgeBadge() {
   Object* img = object().child("img");
   Object* text = object().child("Text");
-  Constant& bridge = *Constant::instance;
+  Constant& bridge = Constant::bridge();
   if (bridge.getAge() > kAdultAge) {
     img->setActive(false);
     return;
@@ -74,21 +74,21 @@ void ButtonMgr::setUpAgeBadge() {
 
 void ButtonMgr::clickReward() {
   DevLog& devLog = log();
-  Constant::instance->openVideo([&devLog] { devLog.write("激励回调成功"); });
+  Constant::bridge().openVideo([&devLog] { devLog.write("激励回调成功"); });
 }
 
 void ButtonMgr::clickBuy() {
   DevLog& devLog = log();
-  Constant::instance->pay(0, [&devLog] { devLog.write("计费回调成功"); });
+  Constant::bridge().pay(0, [&devLog] { devLog.write("计费回调成功"); });
 }
 
-void ButtonMgr::more() { Constant::instance->moreGame(); }
+void ButtonMgr::more() { Constant::bridge().moreGame(); }
 
-void ButtonMgr::clickYS() { Constant::instance->clickYS(); }
+void ButtonMgr::clickYS() { Constant::bridge().clickYS(); }
 
-void ButtonMgr::exit() { Constant::instance->exit(); }
+void ButtonMgr::exit() { Constant::bridge().exit(); }
 
-void ButtonMgr::clickAge() { Constant::instance->clickAge(); }
+void ButtonMgr::clickAge() { Constant::bridge().clickAge(); }
 
 void ButtonMgr::changeLang() {
   const std::string next = prefs().getString(keys::kLang) == LocalizationManager::chinese

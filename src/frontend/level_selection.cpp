@@ -36,12 +36,12 @@ void levelselection::awake() {
   // Arriving from a paused outcome screen must not leave the menus frozen.
   time().setTimeScale(1.0f);
   updateUi();
-  if (Constant::instance->getReward()) {
+  if (Constant::bridge().getReward()) {
     log().write("levelGiftNum" + std::to_string(levelGiftNum));
     if (levelGiftNum != 0) setShown(levelGift, true);
   }
   log().write("选关");
-  Constant::instance->changeState(4);
+  Constant::bridge().changeState(4);
 }
 
 void levelselection::update() {
@@ -66,7 +66,7 @@ void levelselection::updateUi() {
       break;
     }
   }
-  if (!Constant::instance->getReward() || levelGiftNum == 0) setShown(giftBtn, false);
+  if (!Constant::bridge().getReward() || levelGiftNum == 0) setShown(giftBtn, false);
 }
 
 void levelselection::levelselect(int num) {
@@ -99,7 +99,7 @@ void levelselection::clickGift() {
   // On the phone the video's success arrives later, and the bridge keeps the
   // listener after this screen is gone: the reward belongs to a live screen.
   Ref<levelselection> self(this);
-  Constant::instance->openVideo([self] {
+  Constant::bridge().openVideo([self] {
     levelselection* screen = self.get();
     if (!screen) return;
     const int level = screen->levelGiftNum;

@@ -69,7 +69,7 @@ void MainMenuScript::start() {
     updateCoin(kCoinPack);
   }
 
-  Constant& bridge = *Constant::instance;
+  Constant& bridge = Constant::bridge();
   coinGift->setActive(bridge.getReward());
   updateCoin(0);
 
@@ -97,7 +97,7 @@ void MainMenuScript::clickGetCoin() {
   // player's even if the menu has gone by then.
   Ref<MainMenuScript> self(this);
   PrefStore& store = prefs();
-  Constant::instance->openVideo([self, &store] {
+  Constant::bridge().openVideo([self, &store] {
     if (MainMenuScript* menu = self.get()) {
       menu->updateCoin(kCoinGift);
       menu->coinGift->setActive(false);
@@ -110,7 +110,7 @@ void MainMenuScript::clickGetCoin() {
 void MainMenuScript::clickOrder() {
   Ref<MainMenuScript> self(this);
   PrefStore& store = prefs();
-  Constant::instance->pay(kCoinPackProduct, [self, &store] {
+  Constant::bridge().pay(kCoinPackProduct, [self, &store] {
     if (MainMenuScript* menu = self.get()) {
       menu->updateCoin(kCoinPack);
     } else {
@@ -119,9 +119,9 @@ void MainMenuScript::clickOrder() {
   });
 }
 
-void MainMenuScript::clickYS() { Constant::instance->clickYS(); }
+void MainMenuScript::clickYS() { Constant::bridge().clickYS(); }
 
-void MainMenuScript::more() { Constant::instance->moreGame(); }
+void MainMenuScript::more() { Constant::bridge().moreGame(); }
 
 void MainMenuScript::playbtn() { scenes().load("levelselection"); }
 
@@ -131,7 +131,7 @@ void MainMenuScript::setting() {
   menupanel->setActive(false);
   quitdialog->setActive(false);
   log().write("设置");
-  Constant::instance->changeState(kScreenSettings);
+  Constant::bridge().changeState(kScreenSettings);
 }
 
 void MainMenuScript::settingpanelclosebtn() {
@@ -159,7 +159,7 @@ void MainMenuScript::noquit() {
   menupanel->setActive(true);
 }
 
-void MainMenuScript::quit() { Constant::instance->exit(); }
+void MainMenuScript::quit() { Constant::bridge().exit(); }
 
 void MainMenuScript::setAnimatorEnabled(const ObjRef& panel, bool on) { panel->get<Animator>()->setEnabled(on); }
 

@@ -26,8 +26,8 @@ constexpr int kVideoCoins = 500;
 void SelectCar::describe(ClassBuilder<SelectCar>& c) {
   c.field("coinText", &SelectCar::coinText);
   c.field("carPriceText", &SelectCar::carPriceText);
-  c.field("materials", &SelectCar::materials);
-  c.field("price", &SelectCar::price);
+  c.field("materials", &SelectCar::materials).notEmpty();
+  c.field("price", &SelectCar::price).notEmpty().atLeast(0);
   c.field("allCoinNum", &SelectCar::allCoinNum);
   c.field("curSelectNum", &SelectCar::curSelectNum);
   c.field("truckBody", &SelectCar::truckBody);
@@ -65,7 +65,7 @@ void SelectCar::awake() {
   if (curSelectNum < 0 || curSelectNum >= truckCount()) curSelectNum = 0;
   updateCoin(0);
   updateUi();
-  if (Constant::instance->getReward()) {
+  if (Constant::bridge().getReward()) {
     for (int i = 0; i < truckCount(); ++i) {
       if (!owned(i)) {
         carGiftNum = i;
@@ -75,7 +75,7 @@ void SelectCar::awake() {
     if (carGiftNum != 0) setShown(carGift, true);
   }
   log().write("选车");
-  Constant::instance->changeState(5);
+  Constant::bridge().changeState(5);
 }
 
 void SelectCar::update() {
@@ -106,7 +106,7 @@ void SelectCar::updateUi() {
   setShown(buyBtn, !have);
   setShown(rewardBtn, !have);
   setShown(selectBtn, have);
-  const bool videos = Constant::instance->getReward();
+  const bool videos = Constant::bridge().getReward();
   if (!videos) setShown(rewardBtn, false);
   setShown(getCoinBtn, videos);
 }
@@ -125,14 +125,14 @@ void SelectCar::buy() {
   const int c = curSelectNum;
   // Worked out wide: a negative balance minus a price must not wrap round.
   if (static_cast<long long>(allCoinNum) - price.at(c) < 0) {
-    Constant::instance->showTip("金币不足");
+    Constant::bridge().showTip("金币不足");
     return;
   }
   prefs().setInt(keys::car(c), 1);
   prefs().setInt(keys::kSelectCar, c);
   updateCoin(-price.at(c));
   updateUi();
-  Constant::instance->showTip("恭喜解锁新车");
+  Constant::bridge().showTip("恭喜解锁新车");
 }
 
 void SelectCar::select() {
@@ -146,7 +146,7 @@ void SelectCar::select() {
 // listener after the store is gone: each reward belongs to a live store.
 void SelectCar::reward() {
   Ref<SelectCar> self(this);
-  Constant::instance->openVideo([self] {
+  Constant::bridge().openVideo([self] {
     SelectCar* store = self.get();
     if (!store) return;
     store->prefs().setInt(keys::car(store->curSelectNum), 1);
@@ -157,21 +157,21 @@ void SelectCar::reward() {
 
 void SelectCar::clickCarGift() {
   Ref<SelectCar> self(this);
-  Constant::instance->openVideo([self] {
+  Constant::bridge().openVideo([self] {
     SelectCar* store = self.get();
     if (!store) return;
     store->prefs().setInt(keys::car(store->carGiftNum), 1);
     store->prefs().setInt(keys::kSelectCar, store->carGiftNum);
     store->curSelectNum = store->prefs().getInt(keys::kSelectCar);
     store->updateUi();
-    Constant::instance->showTip("恭喜解锁新车");
+    Constant::bridge().showTip("恭喜解锁新车");
     setShown(store->carGift, false);
   });
 }
 
 void SelectCar::clickGetCoin() {
   Ref<SelectCar> self(this);
-  Constant::instance->openVideo([self] {
+  Constant::bridge().openVideo([self] {
     if (SelectCar* store = self.get()) store->updateCoin(kVideoCoins);
   });
 }

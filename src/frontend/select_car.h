@@ -2,6 +2,7 @@
 // The truck store: one truck on show at a time, browsed with the arrows,
 // bought with coins or unlocked for a rewarded video, and selected for the
 // level, which goes on through the loading screen.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,8 @@ class SelectCar : public Component {
   void clickGetCoin();
 
  private:
-  int truckCount() const { return static_cast<int>(materials.size()); }
+  // A truck is sold only with both its paint and its price.
+  int truckCount() const { return static_cast<int>(std::min(materials.size(), price.size())); }
   bool owned(int truck) const;
   void showTruck(int truck);
 };

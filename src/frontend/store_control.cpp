@@ -47,7 +47,7 @@ void StoreControl::start() {
   prefs().setInt(keys::kGreenTruck, 0);
   prefs().setInt(keys::kBlueTruck, 0);
   log().write("选车");
-  Constant::instance->changeState(5);
+  Constant::bridge().changeState(5);
 }
 
 void StoreControl::update() {

@@ -19,7 +19,7 @@ Ref<LevelManager> LevelManager::instance;
 
 namespace {
 
-Constant& bridge() { return *Constant::instance; }
+Constant& bridge() { return Constant::bridge(); }
 
 // Time limit of each level in seconds (index = level).
 constexpr float kTimeLimit[9] = {0, 130, 160, 195, 210, 270, 160, 165, 155};

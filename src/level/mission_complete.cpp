@@ -17,7 +17,7 @@
 namespace bd {
 
 namespace {
-Constant& bridge() { return *Constant::instance; }
+Constant& bridge() { return Constant::bridge(); }
 const char* boolText(bool b) { return b ? "True" : "False"; }
 }  // namespace
 

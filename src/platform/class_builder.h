@@ -40,6 +40,18 @@ class ClassBuilder {
     return *this;
   }
 
+  // Scene data with a whole number below `least` in the field just declared
+  // is refused at load (prices: a negative one would pay the buyer).
+  ClassBuilder& atLeast(int least) {
+    info_.fields.back().atLeast = least;
+    return *this;
+  }
+  // The list field just declared may not be empty in scene data.
+  ClassBuilder& notEmpty() {
+    info_.fields.back().notEmpty = true;
+    return *this;
+  }
+
   // An int-valued enumeration written by its names in scene data.
   template <class E>
   ClassBuilder& enumField(const char* name, E T::*member, const EnumInfo& names) {

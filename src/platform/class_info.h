@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -48,6 +49,10 @@ struct FieldInfo {
   std::function<void(Component&, const Value&)> set;
   // For component references: can this component be stored in the field?
   std::function<bool(Component&)> accepts;
+  // Checked when a scene loads: the least whole number the field (or each
+  // whole number of a list) may hold, and lists the class cannot do without.
+  std::optional<int> atLeast;
+  bool notEmpty = false;
 };
 
 // The argument an operation takes. Operations bound to buttons take none.

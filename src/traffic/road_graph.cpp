@@ -35,7 +35,7 @@ RoadGraph RoadGraph::parse(const std::string& text) {
   Json doc;
   try {
     doc = Json::parse(text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
     throw RoadGraphError(std::string("road graph: ") + e.what());
   }
   if (!doc.is_object() || !doc.contains("nodes") || !doc["nodes"].is_array() || !doc.contains("edges") ||

@@ -201,8 +201,15 @@ ClipLibrary parseClips(const std::string& text, const std::string& file) {
     doc = Json::parse(text);
   } catch (const Json::parse_error& e) {
     throw ClipError(file + ":" + lineOf(text, e.byte) + ": " + e.what());
+  } catch (const Json::exception& e) {
+    throw ClipError(file + ": " + e.what());
   }
-  return ClipParser(file).parse(doc);
+  try {
+    return ClipParser(file).parse(doc);
+  } catch (const Json::exception& e) {
+    // A value of a type the checks did not foresee.
+    throw ClipError(file + ": " + e.what());
+  }
 }
 
 Object* findByPath(Object& root, const std::string& path) {

@@ -1,5 +1,7 @@
 #include "engine/core/scene_loader.h"
 
+#include <climits>
+#include <cmath>
 #include <sstream>
 
 #include "platform/component.h"
@@ -21,20 +23,111 @@ std::string lineOf(const std::string& text, size_t byte) {
   return std::to_string(line);
 }
 
+// A number the game can hold as a float: one past its range would turn into
+// infinity and spread through every sum it enters.
+bool finiteFloat(const Json& j, float& out) {
+  if (!j.is_number()) return false;
+  out = j.get<float>();
+  return std::isfinite(out);
+}
+
 glm::vec4 toVec(const Json& j, int n, const std::function<void()>& bad) {
   glm::vec4 v(0.0f);
   if (!j.is_array() || static_cast<int>(j.size()) != n) bad();
   for (int i = 0; i < n; ++i) {
-    if (!j[i].is_number()) bad();
-    v[i] = j[i].get<float>();
+    if (!finiteFloat(j[i], v[i])) bad();
   }
   return v;
+}
+
+// The line of a number too large to read: the parser names the number, not its place.
+std::string lineOfNumber(const std::string& text, const std::string& message) {
+  auto open = message.find('\'');
+  auto close = message.rfind('\'');
+  if (open == std::string::npos || close <= open + 1) return "1";
+  auto at = text.find(message.substr(open + 1, close - open - 1));
+  return lineOf(text, at == std::string::npos ? 0 : at);
+}
+
+// The text of a JSON file, or a SceneError naming the file and the line.
+Json parseJson(const std::string& text, const std::string& file) {
+  try {
+    return Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    throw SceneError(file + ":" + lineOf(text, e.byte) + ": " + e.what());
+  } catch (const Json::exception& e) {
+    throw SceneError(file + ":" + lineOfNumber(text, e.what()) + ": " + e.what());
+  }
+}
+
+}  // namespace
+
+// The place being read, for the faults the checks below do not foresee (a
+// value of the wrong type deep in a prefab): such a fault still names where.
+class SceneLoader::Place {
+ public:
+  Place(SceneLoader& loader, std::string where) : loader_(loader), saved_(std::move(loader.place_)) {
+    loader_.place_ = std::move(where);
+  }
+  ~Place() { loader_.place_ = std::move(saved_); }
+  Place(const Place&) = delete;
+  Place& operator=(const Place&) = delete;
+
+ private:
+  SceneLoader& loader_;
+  std::string saved_;
+};
+
+namespace {
+
+template <class T>
+const T& checked(const Json& j, const std::function<void()>& bad);
+
+template <>
+const bool& checked<bool>(const Json& j, const std::function<void()>& bad) {
+  if (!j.is_boolean()) bad();
+  return j.get_ref<const bool&>();
+}
+
+template <>
+const std::string& checked<std::string>(const Json& j, const std::function<void()>& bad) {
+  if (!j.is_string()) bad();
+  return j.get_ref<const std::string&>();
 }
 
 }  // namespace
 
 void SceneLoader::fail(const std::string& where, const std::string& why) const {
   throw SceneError(file_ + ": " + where + ": " + why);
+}
+
+std::string SceneLoader::string(const Json& j, const std::string& where, const char* what) const {
+  return checked<std::string>(j, [&] { fail(where, std::string(what) + " is a string"); });
+}
+
+bool SceneLoader::boolean(const Json& j, const std::string& where, const char* what) const {
+  return checked<bool>(j, [&] { fail(where, std::string(what) + " is true or false"); });
+}
+
+int SceneLoader::wholeNumber(const Json& j, const std::string& where) const {
+  if (!j.is_number_integer()) fail(where, "expected a whole number");
+  // Stored wide by the parser: a value past an int would wrap round silently.
+  const bool outOfRange = j.is_number_unsigned()
+                              ? j.get<unsigned long long>() > static_cast<unsigned long long>(INT_MAX)
+                              : (j.get<long long>() < INT_MIN || j.get<long long>() > INT_MAX);
+  if (outOfRange) {
+    fail(where, "the whole number " + j.dump() + " is out of range (" + std::to_string(INT_MIN) + " to " +
+                    std::to_string(INT_MAX) + ")");
+  }
+  return j.get<int>();
+}
+
+void SceneLoader::guarded(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const Json::exception& e) {
+    throw SceneError(file_ + ": " + (place_.empty() ? std::string("top") : place_) + ": " + e.what());
+  }
 }
 
 void SceneLoader::load(const SceneEntry& entry) {
@@ -45,13 +138,8 @@ void SceneLoader::load(const SceneEntry& entry) {
 
 void SceneLoader::loadText(const std::string& text, const std::string& file) {
   file_ = file;
-  Json doc;
-  try {
-    doc = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    throw SceneError(file + ":" + lineOf(text, e.byte) + ": " + e.what());
-  }
-  build(doc, file);
+  Json doc = parseJson(text, file);
+  guarded([&] { build(doc, file); });
 }
 
 void SceneLoader::loadLibrary() {
@@ -61,11 +149,8 @@ void SceneLoader::loadLibrary() {
   if (!text) return;
   std::string saved = file_;
   file_ = "materials.json";
-  try {
-    loadMaterials(Json::parse(*text), "materials");
-  } catch (const Json::parse_error& e) {
-    throw SceneError("materials.json:" + lineOf(*text, e.byte) + ": " + e.what());
-  }
+  Json doc = parseJson(*text, file_);
+  guarded([&] { loadMaterials(doc, "materials"); });
   for (auto& [name, m] : sceneMaterials_) materials_[name] = m;
   sceneMaterials_.clear();
   file_ = saved;
@@ -74,25 +159,35 @@ void SceneLoader::loadLibrary() {
 void SceneLoader::loadMaterials(const Json& materials, const std::string& where) {
   if (!materials.is_object()) fail(where, "materials must be an object of name: properties");
   for (const auto& [name, props] : materials.items()) {
-    auto m = std::make_shared<Material>(name, props.value("shader", std::string("Standard")));
+    Place place(*this, where + "/" + name);
+    if (!props.is_object()) fail(where + "/" + name, "a material is an object of its properties");
+    std::string shader = "Standard";
+    if (auto it = props.find("shader"); it != props.end()) shader = string(*it, where + "/" + name + "/shader", "shader");
+    auto m = std::make_shared<Material>(name, shader);
     for (const auto& [prop, value] : props.items()) {
       std::string at = where + "/" + name + "/" + prop;
+      Place inner(*this, at);
       auto bad = [&] { fail(at, "a material property is a number, a string, or 4 or 16 numbers"); };
       if (prop == "shader") continue;
       if (prop == "offsets") {
+        if (!value.is_object()) fail(at, "offsets is an object of texture: [x, y]");
         for (const auto& [tex, off] : value.items()) {
           glm::vec4 v = toVec(off, 2, bad);
           m->setTextureOffset(tex, glm::vec2(v));
         }
       } else if (value.is_number()) {
-        m->setFloat(prop, value.get<float>());
+        float f = 0.0f;
+        if (!finiteFloat(value, f)) bad();
+        m->setFloat(prop, f);
       } else if (value.is_string()) {
         m->setTexture(prop, value.get<std::string>());
       } else if (value.is_array() && value.size() == 4) {
         m->setVector(prop, toVec(value, 4, bad));
       } else if (value.is_array() && value.size() == 16) {
         glm::mat4 mat(1.0f);
-        for (int i = 0; i < 16; ++i) mat[i / 4][i % 4] = value[i].get<float>();
+        for (int i = 0; i < 16; ++i) {
+          if (!finiteFloat(value[i], mat[i / 4][i % 4])) bad();
+        }
         m->setMatrix(prop, mat);
       } else {
         bad();
@@ -122,16 +217,22 @@ void SceneLoader::build(const Json& doc, const std::string& file) {
 
   // The parts stay parsed while the scene is built from them, read in place.
   std::vector<std::pair<Json, std::string>> parts;
-  for (const auto& inc : doc.value("include", Json::array())) {
-    std::string path = "scenes/" + inc.get<std::string>();
+  const Json includes = doc.value("include", Json::array());
+  if (!includes.is_array()) fail("include", "include is an array of scene file names");
+  for (size_t i = 0; i < includes.size(); ++i) {
+    const std::string at = "include[" + std::to_string(i) + "]";
+    std::string path = "scenes/" + string(includes[i], at, "an included file's name");
     auto text = engine_.resources().loadText(path);
-    if (!text) fail("include", "cannot read " + path);
-    parts.emplace_back(Json::parse(*text), path);
+    if (!text) fail(at, "cannot read " + path);
+    parts.emplace_back(parseJson(*text, path), path);
     const Json& part = parts.back().first;
+    if (!part.is_object()) throw SceneError(path + ": top: a scene file is a JSON object");
+    file_ = path;
     if (auto pre = part.find("prefabs"); pre != part.end() && pre->is_object()) {
       for (const auto& [name, p] : pre->items()) prefabs_[name] = p;
     }
-    if (part.contains("materials")) loadMaterials(part["materials"], path + " materials");
+    if (part.contains("materials")) loadMaterials(part["materials"], "materials");
+    file_ = file;
   }
   if (auto pre = doc.find("prefabs"); pre != doc.end() && pre->is_object()) {
     for (const auto& [name, p] : pre->items()) prefabs_[name] = p;
@@ -140,7 +241,9 @@ void SceneLoader::build(const Json& doc, const std::string& file) {
 
   building_ = true;
   try {
-    for (const auto& node : doc.value("objects", Json::array())) {
+    const Json objects = doc.value("objects", Json::array());
+    if (!objects.is_array()) fail("objects", "objects is an array of objects");
+    for (const auto& node : objects) {
       roots_.push_back(buildObject(node, nullptr, ""));
     }
     for (const auto& [part, from] : parts) {
@@ -165,19 +268,15 @@ void SceneLoader::build(const Json& doc, const std::string& file) {
 }
 
 Json SceneLoader::tableColumn(const Json& ref, const std::string& where) {
-  std::string name = ref["$table"].get<std::string>();
-  std::string column = ref.value("column", std::string());
+  std::string name = string(ref["$table"], where, "$table");
+  std::string column;
+  if (auto it = ref.find("column"); it != ref.end()) column = string(*it, where, "column");
   auto it = tables_.find(name);
   if (it == tables_.end()) {
     std::string path = "tables/" + name + ".json";
     auto text = engine_.resources().loadText(path);
     if (!text) fail(where, "no table " + path);
-    Json rows;
-    try {
-      rows = Json::parse(*text);
-    } catch (const Json::parse_error& e) {
-      throw SceneError(path + ":" + lineOf(*text, e.byte) + ": " + e.what());
-    }
+    Json rows = parseJson(*text, path);
     if (!rows.is_object() || !rows.contains("rows") || !rows["rows"].is_array()) {
       throw SceneError(path + ": a table is {\"rows\": [ {column: value, ...}, ... ]}");
     }
@@ -186,6 +285,7 @@ Json SceneLoader::tableColumn(const Json& ref, const std::string& where) {
   Json out = Json::array();
   for (size_t i = 0; i < it->second.size(); ++i) {
     const Json& row = it->second[i];
+    if (!row.is_object()) throw SceneError("tables/" + name + ".json: rows[" + std::to_string(i) + "]: a row is an object");
     if (!row.contains(column)) fail(where, "row " + std::to_string(i) + " of table " + name + " has no '" + column + "'");
     out.push_back(row[column]);
   }
@@ -193,17 +293,23 @@ Json SceneLoader::tableColumn(const Json& ref, const std::string& where) {
 }
 
 Json SceneLoader::expandPrefab(const Json& node, const std::string& where) {
-  if (!node.contains("prefab")) return node;
-  std::string name = node["prefab"].get<std::string>();
+  if (!node.is_object() || !node.contains("prefab")) return node;
+  std::string name = string(node["prefab"], where, "prefab");
   auto it = prefabs_.find(name);
   if (it == prefabs_.end()) fail(where, "no prefab '" + name + "'");
   Json result = expandPrefab(it->second, where + " (prefab " + name + ")");
   for (const auto& [key, value] : node.items()) {
     if (key == "prefab") continue;
     if (key == "children") {
+      if (!value.is_array() || (result.contains("children") && !result["children"].is_array())) {
+        fail(where, "children is an array of objects");
+      }
       if (!result.contains("children")) result["children"] = Json::array();
       for (const auto& c : value) result["children"].push_back(c);
     } else if (key == "components") {
+      if (!value.is_object() || (result.contains("components") && !result["components"].is_object())) {
+        fail(where, "components is an object of component classes");
+      }
       if (!result.contains("components")) result["components"] = Json::object();
       for (const auto& [type, fields] : value.items()) {
         if (result["components"].contains(type)) {
@@ -229,22 +335,25 @@ Object* SceneLoader::buildObject(const Json& raw, Object* parent, const std::str
   if (!node.contains("name") || !node["name"].is_string()) fail(parentWhere + "/?", "an object needs a name");
   std::string name = node["name"].get<std::string>();
   std::string where = parentWhere.empty() ? name : parentWhere + "/" + name;
+  Place place(*this, where);
 
   Object* o = engine_.createObject(name, nullptr);
-  o->setActive(node.value("active", true));
+  if (auto it = node.find("active"); it != node.end()) o->setActive(boolean(*it, where, "active"));
   auto badVec = [&] { fail(where, "position, rotation and scale are arrays of 3 numbers"); };
   if (node.contains("position")) o->transform().setLocalPosition(glm::vec3(toVec(node["position"], 3, badVec)));
   if (node.contains("rotation")) o->transform().setLocalRotation(eulerDegrees(glm::vec3(toVec(node["rotation"], 3, badVec))));
   if (node.contains("scale")) {
     if (node["scale"].is_number()) {
-      o->transform().setLocalScale(glm::vec3(node["scale"].get<float>()));
+      float scale = 0.0f;
+      if (!finiteFloat(node["scale"], scale)) badVec();
+      o->transform().setLocalScale(glm::vec3(scale));
     } else {
       o->transform().setLocalScale(glm::vec3(toVec(node["scale"], 3, badVec)));
     }
   }
-  if (node.contains("tag")) o->setTag(node["tag"].get<std::string>());
+  if (node.contains("tag")) o->setTag(string(node["tag"], where, "tag"));
   if (node.contains("id")) {
-    std::string id = node["id"].get<std::string>();
+    std::string id = string(node["id"], where, "id");
     if (ids_.count(id)) fail(where, "id '" + id + "' is used twice");
     ids_[id] = o;
   }
@@ -313,6 +422,7 @@ Object* SceneLoader::resolveObject(const std::string& path, Object* self, const 
 
 Value SceneLoader::convert(const FieldInfo& f, const Json& j, Object* self, const std::string& where, bool element) {
   FieldKind kind = element ? f.elementKind : f.kind;
+  Place place(*this, where);
   auto bad = [&](const char* expected) { fail(where, std::string("expected ") + expected); };
   if (j.is_null()) return Value();
   if (!element && kind == FieldKind::List && j.is_object() && j.contains("$table")) {
@@ -321,15 +431,16 @@ Value SceneLoader::convert(const FieldInfo& f, const Json& j, Object* self, cons
   switch (kind) {
     case FieldKind::Bool:
       if (j.is_boolean()) return Value(j.get<bool>());
-      if (j.is_number_integer()) return Value(j.get<int>() != 0);
+      if (j.is_number_integer()) return Value(wholeNumber(j, where) != 0);
       bad("true or false");
       return Value();
     case FieldKind::Int:
-      if (!j.is_number_integer()) bad("a whole number");
-      return Value(j.get<int>());
-    case FieldKind::Float:
-      if (!j.is_number()) bad("a number");
-      return Value(j.get<float>());
+      return Value(wholeNumber(j, where));
+    case FieldKind::Float: {
+      float v = 0.0f;
+      if (!finiteFloat(j, v)) bad("a number within the range of a float");
+      return Value(v);
+    }
     case FieldKind::String:
       if (!j.is_string()) bad("a string");
       return Value(j.get<std::string>());
@@ -366,7 +477,7 @@ Value SceneLoader::convert(const FieldInfo& f, const Json& j, Object* self, cons
         sprite->rect = glm::vec4(0, 0, 64, 64);
         sprite->textureSize = glm::vec2(64, 64);
       } else if (j.is_object()) {
-        sprite->texture = j.value("texture", std::string());
+        if (auto t = j.find("texture"); t != j.end()) sprite->texture = string(*t, where, "texture");
         if (j.contains("rect")) sprite->rect = toVec(j["rect"], 4, [&] { bad("rect: 4 numbers"); });
         if (j.contains("textureSize")) sprite->textureSize = glm::vec2(toVec(j["textureSize"], 2, [&] { bad("textureSize: 2 numbers"); }));
       } else {
@@ -375,7 +486,7 @@ Value SceneLoader::convert(const FieldInfo& f, const Json& j, Object* self, cons
       return Value(SpritePtr(sprite));
     }
     case FieldKind::Enum: {
-      if (j.is_number_integer()) return Value(j.get<int>());
+      if (j.is_number_integer()) return Value(wholeNumber(j, where));
       if (!j.is_string() || !f.enumInfo) bad("an enumeration name");
       const auto& names = f.enumInfo->names;
       for (size_t i = 0; i < names.size(); ++i) {
@@ -396,13 +507,27 @@ Value SceneLoader::convert(const FieldInfo& f, const Json& j, Object* self, cons
   return Value();
 }
 
+void SceneLoader::checkLimits(const FieldInfo& f, const Value& v, const std::string& where) const {
+  if (f.notEmpty && (!v.is<ValueList>() || v.as<ValueList>().empty())) fail(where, "'" + f.name + "' may not be empty");
+  if (!f.atLeast) return;
+  auto check = [&](const Value& n, const std::string& at) {
+    if (n.is<int>() && n.as<int>() < *f.atLeast) {
+      fail(at, std::to_string(n.as<int>()) + " is below the least value " + std::to_string(*f.atLeast));
+    }
+  };
+  if (!v.is<ValueList>()) return check(v, where);
+  const ValueList& list = v.as<ValueList>();
+  for (size_t i = 0; i < list.size(); ++i) check(list[i], where + "[" + std::to_string(i) + "]");
+}
+
 void SceneLoader::applyFields(PendingComponent& p) {
   const ClassInfo& info = p.component->classInfo();
   if (!p.data.is_object()) fail(p.where, "a component's fields are a JSON object");
   for (const auto& [name, value] : p.data.items()) {
     std::string where = p.where + "/" + name;
+    Place place(*this, where);
     if (name == "enabled") {
-      p.component->setEnabled(value.get<bool>());
+      p.component->setEnabled(boolean(value, where, "enabled"));
       continue;
     }
     if (name == "comment") continue;
@@ -416,9 +541,12 @@ void SceneLoader::applyFields(PendingComponent& p) {
       for (size_t i = 0; i < value.size(); ++i) {
         const Json& e = value[i];
         std::string at = where + "[" + std::to_string(i) + "]";
+        if (!e.is_object()) fail(at, "a click is an object {target, call, arg}");
         Binding b;
-        Object* targetObject = resolveObject(e.value("target", std::string(".")), p.object, at);
-        std::string call = e.value("call", std::string());
+        std::string targetPath = ".", call;
+        if (auto t = e.find("target"); t != e.end()) targetPath = string(*t, at, "target");
+        if (auto c = e.find("call"); c != e.end()) call = string(*c, at, "call");
+        Object* targetObject = resolveObject(targetPath, p.object, at);
         auto dot = call.find('.');
         if (dot == std::string::npos) fail(at, "call is written Class.operation");
         std::string cls = call.substr(0, dot), opName = call.substr(dot + 1);
@@ -435,8 +563,8 @@ void SceneLoader::applyFields(PendingComponent& p) {
         if (hasArg) {
           const Json& a = e["arg"];
           if (a.is_boolean()) b.arg = Value(a.get<bool>());
-          else if (a.is_number_integer()) b.arg = Value(a.get<int>());
-          else if (a.is_number()) b.arg = Value(a.get<float>());
+          else if (a.is_number_integer()) b.arg = Value(wholeNumber(a, at + "/arg"));
+          else if (float v = 0.0f; finiteFloat(a, v)) b.arg = Value(v);
           else if (a.is_string()) b.arg = Value(a.get<std::string>());
           else fail(at, "arg is a number, a string or true/false");
         }
@@ -446,6 +574,7 @@ void SceneLoader::applyFields(PendingComponent& p) {
       continue;
     }
     Value v = convert(*f, value, p.object, where, false);
+    checkLimits(*f, v, where);
     // Renderers own their material instances: repainting one never repaints another.
     if (f->kind == FieldKind::List && f->elementKind == FieldKind::Material && dynamic_cast<MeshRenderer*>(p.component)) {
       ValueList copies;

@@ -3,6 +3,7 @@
 // in docs/scene-format.md). Every name the file uses (classes, fields,
 // operations, referenced objects, materials) is checked while it loads, and
 // a fault names the file and the place in it.
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -57,16 +58,25 @@ class SceneLoader {
   // One column of a data table under assets/tables/, as a JSON array.
   Json tableColumn(const Json& ref, const std::string& where);
   void applyFields(PendingComponent& p);
+  void checkLimits(const FieldInfo& f, const Value& v, const std::string& where) const;
   Value convert(const FieldInfo& f, const Json& j, Object* self, const std::string& where, bool element);
   Object* resolveObject(const std::string& path, Object* self, const std::string& where);
   void loadMaterials(const Json& materials, const std::string& where);
   void loadLibrary();
   [[noreturn]] void fail(const std::string& where, const std::string& why) const;
+  // Typed reads of scene values: a value of another type is a fault naming the place.
+  std::string string(const Json& j, const std::string& where, const char* what) const;
+  bool boolean(const Json& j, const std::string& where, const char* what) const;
+  int wholeNumber(const Json& j, const std::string& where) const;
+  // Runs a step of the build; a JSON fault inside it becomes a SceneError naming the place.
+  void guarded(const std::function<void()>& step);
+  class Place;
 
   Engine& engine_;
   bool building_ = false;
   bool libraryLoaded_ = false;
   std::string file_;
+  std::string place_;  // where in file_ the build is (Place)
   std::vector<Component*> deferred_;
   std::vector<PendingComponent> pending_;
   std::vector<Object*> roots_;

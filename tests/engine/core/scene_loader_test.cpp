@@ -28,6 +28,14 @@ class TestTarget : public Component {
 };
 BD_REGISTER(TestTarget)
 
+class TestShop : public Component {
+  BD_COMPONENT(TestShop)
+ public:
+  static void describe(ClassBuilder<TestShop>& c) { c.field("price", &TestShop::price).notEmpty().atLeast(0); }
+  std::vector<int> price;
+};
+BD_REGISTER(TestShop)
+
 namespace {
 
 std::string loadError(const std::string& json) {
@@ -73,6 +81,54 @@ TEST(SceneLoaderTest, FaultsNameThePlace) {
   };
   for (const Case& c : cases) {
     std::string error = loadError(c.json);
+    EXPECT_NE(error.find(c.expected), std::string::npos) << c.json << "\n  gave: " << error;
+  }
+}
+
+// Values of the wrong type or past their range, anywhere in the file, are
+// faults naming the place: never another exception, never a wrapped number.
+TEST(SceneLoaderTest, DamagedValuesAreFaultsNamingThePlace) {
+  struct Case {
+    const char* json;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"({"objects":[{"name":"A","tag":5}]})", "test scene: A: tag is a string"},
+      {R"({"objects":[{"name":"A","id":[1]}]})", "test scene: A: id is a string"},
+      {R"({"objects":[{"name":7}]})", "an object needs a name"},
+      {R"({"objects":[{"name":"A","active":"yes"}]})", "A: active is true or false"},
+      {R"({"objects":[{"name":"A","components":{"TestTarget":{"enabled":1}}}]})", "A/TestTarget/enabled: enabled is true"},
+      {R"({"objects":[{"prefab":3}]})", "objects: prefab is a string"},
+      {R"({"prefabs":{"P":{"name":"P","children":5}},"objects":[{"prefab":"P","children":[{"name":"B"}]}]})", "children"},
+      {R"({"include":[7],"objects":[]})", "include[0]: an included file's name is a string"},
+      {R"({"include":"x","objects":[]})", "include: include is an array"},
+      {R"({"objects":{"name":"A"}})", "objects: objects is an array"},
+      {R"({"objects":[{"name":"A","components":{"TestTarget":{},"Button":{"onClick":[5]}}}]})", "A/Button/onClick[0]: a click is an object"},
+      {R"({"objects":[{"name":"A","components":{"TestTarget":{},"Button":{"onClick":[{"call":4}]}}}]})", "onClick[0]: call is a string"},
+      {R"({"objects":[{"name":"A","components":{"TestTarget":{},"Button":{"onClick":[{"target":[],"call":"TestTarget.hit"}]}}}]})", "onClick[0]: target is a string"},
+      {R"({"materials":{"M":{"shader":3}},"objects":[]})", "materials/M/shader: shader is a string"},
+      {R"({"materials":{"M":{"_Proj":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,"x"]}},"objects":[]})", "materials/M/_Proj: a material property"},
+      {R"({"materials":{"M":5},"objects":[]})", "materials/M: a material is an object"},
+      {R"({"objects":[{"name":"A","components":{"TestTarget":{"hits":2147483648}}}]})", "A/TestTarget/hits: the whole number 2147483648 is out of range"},
+      {R"({"objects":[{"name":"A","components":{"TestTarget":{"hits":-1000000000000}}}]})", "A/TestTarget/hits: the whole number"},
+      {R"({"objects":[{"name":"A","components":{"TestTarget":{"prices":[1, 18446744073709551615]}}}]})", "A/TestTarget/prices[1]: the whole number"},
+      {"{\"objects\":[\n{\"name\":\"A\",\n\"position\":[1e400,0,0]}]}", "test scene:3:"},
+      {R"({"objects":[{"name":"A","position":[1e39,0,0]}]})", "A: position, rotation and scale"},
+      {R"({"objects":[{"name":"A","components":{"TestShop":{"price":[0,-1]}}}]})", "A/TestShop/price[1]: -1 is below the least value 0"},
+      {R"({"objects":[{"name":"A","components":{"TestShop":{"price":[]}}}]})", "A/TestShop/price: 'price' may not be empty"},
+      {R"({"objects":[{"name":"A","components":{"TestTarget":{"prices":{"$table":5}}}}]})", "A/TestTarget/prices: $table is a string"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    try {
+      test::TestWorld w;
+      w.load(c.json);
+    } catch (const SceneError& e) {
+      error = e.what();
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << c.json << "\n  escaped as " << e.what();
+      continue;
+    }
     EXPECT_NE(error.find(c.expected), std::string::npos) << c.json << "\n  gave: " << error;
   }
 }
