@@ -1,10 +1,12 @@
 #include "level/level_manager.h"
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "controls/steering_mode.h"
 #include "core/constant.h"
+#include "frontend/paint.h"
 #include "level/free_mode_points.h"
 #include "level/scene_objects.h"
 #include "platform/audio.h"
@@ -91,6 +93,7 @@ void LevelManager::describe(ClassBuilder<LevelManager>& c) {
   c.field("levelcount", &LevelManager::levelcount);
   c.field("truckBody", &LevelManager::truckBody);
   c.field("newMaterials", &LevelManager::newMaterials);
+  c.field("showroomPaints", &LevelManager::showroomPaints);
   c.field("teach", &LevelManager::teach);
   c.field("bJieshao", &LevelManager::bJieshao);
 
@@ -170,6 +173,14 @@ void LevelManager::truckslection() {
   // The store only records trucks it sells; anything else keeps the paint.
   if (!body || selected < 0 || selected >= static_cast<int>(newMaterials.size())) return;
   if (const MaterialPtr& paint = newMaterials[static_cast<size_t>(selected)]) body->copyPropertiesFrom(*paint);
+  // The colour chosen in the showroom goes on last, on the slots the showroom
+  // paints on its own truck; with no colour chosen the truck keeps its paint.
+  static const char* const kColourKeys[] = {"redtruck", "greentruck", "yellowtruck", "bluetruck"};
+  for (size_t i = 0; i < std::size(kColourKeys) && i < showroomPaints.size(); ++i) {
+    if (prefs().getInt(kColourKeys[i]) != 1) continue;
+    paintTruck(truckBody, showroomPaints[i]);
+    break;
+  }
 }
 
 void LevelManager::hideads() { time().setTimeScale(0.0f); }

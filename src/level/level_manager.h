@@ -72,6 +72,9 @@ class LevelManager : public Component {
   int levelcount = 0;  // level set up at start, 0 when none
   ObjRef truckBody;
   std::vector<MaterialPtr> newMaterials;  // one per truck of the store
+  // The showroom's four paints in its colour order (red, green, yellow,
+  // blue): the one last chosen there goes over the truck's own paint.
+  std::vector<MaterialPtr> showroomPaints;
   // [0]/[1] first tutorial page after `steering`/`accelero`, [2] second,
   // [3] third, [4] the introduction at level 1's point.
   std::vector<ObjRef> teach;

@@ -43,11 +43,12 @@ inline std::string gameplayScene(const std::string& constantFields = R"({"isTest
     levels += "\"level" + std::to_string(i) + "\":\"L" + std::to_string(i) + "\",";
   }
   return R"({
-  "materials": {"Red": {"_Color": [1, 0, 0, 1]}, "Blue": {"_Color": [0, 0, 1, 1]}, "Plain": {"_Color": [1, 1, 1, 1]}},
+  "materials": {"Red": {"_Color": [1, 0, 0, 1]}, "Blue": {"_Color": [0, 0, 1, 1]},
+    "Green": {"_Color": [0, 1, 0, 1]}, "Yellow": {"_Color": [1, 1, 0, 1]}, "Plain": {"_Color": [1, 1, 1, 1]}},
   "objects": [
     {"name": "NativeBridge", "components": {"Constant": )" + constantFields + R"(}},
     {"name": "Truck", "components": {"VehicleController": {"wheelSteering": true, "tiltSteering": true}}},
-    {"name": "TruckBody", "components": {"MeshRenderer": {"materials": ["Plain"]}}},
+    {"name": "TruckBody", "components": {"MeshRenderer": {"materials": ["Plain", "Plain"]}}},
     {"name": "L1"}, {"name": "L2"}, {"name": "L3"}, {"name": "L4"},
     {"name": "L5"}, {"name": "L6"}, {"name": "L7"}, {"name": "L8"},
     )" + inactiveObjects("P", 24) + inactiveObjects("Teach", 5) + inactiveObjects("Extra", 7) + R"(
@@ -75,6 +76,7 @@ inline std::string gameplayScene(const std::string& constantFields = R"({"isTest
         "missionComplete": "Outcome", "text": "Timer/Countdown", "timeLeft": 99, "controls": "Truck",
         "lastpoint": "Drop", "gamecontrolls": "Controls", "watchvideo": "WatchVideo", "timer": "Timer",
         "timeupimg": "TimeUp", "truckBody": "TruckBody", "newMaterials": ["Red", "Blue"],
+        "showroomPaints": ["Red", "Green", "Yellow", "Blue"],
         "teach": )" + listOf("Teach", 5) + R"(},
       "freemodepoints": {"lockimges": )" + listOf("Extra", 7) + R"(}}}
   ]})";

@@ -131,6 +131,36 @@ TEST(LevelManagerStart, PaintsTheTruckWithTheSelectedTrucksMaterial) {
   }
 }
 
+TEST(LevelManagerStart, TheShowroomsPaintGoesOverTheSelectedTruck) {
+  struct Case {
+    const char* flag;  // the colour flag at 1, or none
+    glm::vec4 colour;  // slots 0 and 1 after the start
+  };
+  const glm::vec4 red{1, 0, 0, 1}, green{0, 1, 0, 1}, yellow{1, 1, 0, 1}, blue{0, 0, 1, 1};
+  for (Case c : {Case{"redtruck", red}, Case{"greentruck", green}, Case{"yellowtruck", yellow},
+                 Case{"bluetruck", blue}}) {
+    GameplayWorld w;
+    w.prefs().setInt("selectcar", 0);
+    w.prefs().setInt(c.flag, 1);
+    w.startLevel(1);
+    auto* body = w.component<MeshRenderer>("TruckBody");
+    EXPECT_EQ(body->material(0)->color(), c.colour) << c.flag;
+    EXPECT_EQ(body->material(1)->color(), c.colour) << c.flag;
+  }
+  // No colour chosen, or only a value other than 1: the selected truck's own paint stays.
+  for (int value : {0, 2}) {
+    GameplayWorld w;
+    w.prefs().setInt("selectcar", 1);
+    w.prefs().setInt("greentruck", value);
+    w.startLevel(1);
+    EXPECT_EQ(w.component<MeshRenderer>("TruckBody")->material(0)->color(), blue) << value;
+  }
+  // The paint reads the flags only: no key is written.
+  GameplayWorld w;
+  w.startLevel(1);
+  for (const char* flag : {"redtruck", "greentruck", "yellowtruck", "bluetruck"}) EXPECT_FALSE(w.prefs().hasKey(flag));
+}
+
 TEST(LevelManagerStart, ManagerIsForgottenWhenTheEngineShutsDown) {
   {
     GameplayWorld w;

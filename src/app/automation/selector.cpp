@@ -97,6 +97,7 @@ bool objectPseudoField(Object& o, const std::string& name, Target& out) {
   else if (name == "localPosition") out = pseudo(Value(tr.localPosition()), FieldKind::Vec3);
   else if (name == "rotation") out = pseudo(Value(tr.rotation()), FieldKind::Quat);
   else if (name == "eulerAngles") out = pseudo(Value(toEulerDegrees(tr.rotation())), FieldKind::Vec3);
+  else if (name == "localEulerAngles") out = pseudo(Value(toEulerDegrees(tr.localRotation())), FieldKind::Vec3);
   else if (name == "scale") out = pseudo(Value(tr.localScale()), FieldKind::Vec3);
   else return false;
   return true;
