@@ -109,6 +109,7 @@ bool GameApp::guarded(const std::function<void()>& step) {
 
 bool GameApp::relaunch() {
   if (host_) host_->drainUiThread();
+  ui_.reset();
   engine_.reset();
   host_.reset();
   prefs_->flushAndWait();
@@ -125,7 +126,11 @@ bool GameApp::frame(double dt) {
   // A quit asked for between frames (a script's call) ends the run before the next one.
   checkQuit();
   if (stopped()) return false;
-  if (!guarded([this, dt] { engine_->frame(dt); })) return false;
+  if (!guarded([this, dt] {
+        ui_.navigate(*engine_);
+        engine_->frame(dt);
+      }))
+    return false;
   checkQuit();
   return !stopped();
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/game_config.h"
+#include "engine/ui/interface_input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -44,6 +45,10 @@ class GameApp {
   DevLog& log() { return log_; }
   Random& random() { return random_; }
   Resources& resources() { return resources_; }
+  // The player's pointers, keys and focus on the interface: the window feeds
+  // it, the automation taps through it, and each frame starts by letting the
+  // focus answer the keys that went down.
+  InterfaceInput& ui() { return ui_; }
 
   // Starts the host and the engine and loads the first scene of the build.
   // False when that fails (failure() says why).
@@ -82,6 +87,7 @@ class GameApp {
   std::unique_ptr<PrefStore> prefs_;
   Random random_;
   Resources resources_;
+  InterfaceInput ui_;
   std::unique_ptr<Host> host_;
   std::unique_ptr<PhysicsWorld> physics_;  // outlives the engine that steps it
   std::unique_ptr<Engine> engine_;

@@ -141,6 +141,8 @@ int runBinday(const std::vector<std::string>& args, std::ostream& out, std::ostr
   }
 
   GameApp app(setup);
+  // Headless, the interface is laid out as on a screen of this size.
+  if (o.resolution) app.ui().setScreen({o.resolution->first, o.resolution->second});
   if (o.level || o.autoplay) {
     // The loading screen goes on to the gameplay scene with the chosen level.
     chooseLevel(app.prefs(), o.level.value_or(1));

@@ -94,6 +94,7 @@ int runWindowed(GameApp& app, const WindowRunOptions& options, std::ostream& err
     return 1;
   }
   Engine& engine = app.engine();
+  backend->useInterface(app.ui());
   if (options.playLevel) {
     chooseLevel(app.prefs(), *options.playLevel);
     app.prefs().setInt("load", 0);

@@ -13,12 +13,20 @@ enum class Key {
   Escape,  // the back key
   Delete, U, K,
   Up, Down, Left, Right, W, A, S, D, Space, Enter,
+  Tab, C,  // the next widget; the camera view
   F11, F12,
   Unknown,
 };
 
 Key keyFromName(std::string_view name);
 std::string_view keyName(Key key);
+
+// A gamepad's buttons by position, as every pad names them; each stands for
+// a key, so one binding serves keyboard and pad: A accepts (Enter), B is the
+// back key, Start pauses (the back key too), the d-pad moves like the arrows.
+enum class PadButton { A, B, Start, Up, Down, Left, Right, Unknown };
+PadButton padButtonFromName(std::string_view name);  // "a", "b", "start", "up" ...
+Key keyForPadButton(PadButton button);
 
 class Input {
  public:

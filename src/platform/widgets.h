@@ -89,6 +89,12 @@ class Button : public Component {
   std::vector<std::function<void()>> listeners;
   bool interactable = true;
   bool pressed = false;
+  // Keyboard and gamepad: whether the focus can rest here (a button with
+  // something to do), whether it takes the focus as soon as it shows, and a
+  // key of its own that clicks it while nothing lies over it ("C").
+  bool focusable = true;
+  bool takesFocus = false;
+  std::string key;
 };
 
 class Toggle : public Component {
@@ -99,6 +105,18 @@ class Toggle : public Component {
   Bindings onValueChanged;
   // Sets the state; runs the change binding when it changed and notify is set.
   void set(bool on, bool notify = true);
+};
+
+// A panel over a screen: while it shows, the focus stays among its own
+// widgets, starting at first, and (when blocking) it takes every press on
+// the screen, so nothing outside it can be pressed. A non-blocking panel
+// only says where the focus starts on its screen.
+class UiPanel : public Component {
+  BD_COMPONENT(UiPanel)
+ public:
+  static void describe(ClassBuilder<UiPanel>& c);
+  ObjRef first;
+  bool blocking = true;
 };
 
 // A view that drags its content; paged views add snapping on top.

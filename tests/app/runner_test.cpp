@@ -363,7 +363,7 @@ TEST(ScriptDumps, SceneShowsTheTreeWithFieldsAndLogShowsTheLines) {
   EXPECT_THAT(r.out, HasSubstr("receiver budan 1\nscene \"first\"\n\"NativeBridge\"\n  TestReceiver\n\"Panel\"\n"));
   EXPECT_THAT(r.out, HasSubstr("  TestPanel count=3 speed=1.5 flag=true label=\"hello world\" kind=BETA target=Child "
                                "caption=Caption items=[Child, Caption] offset=1 2 3"));
-  EXPECT_THAT(r.out, HasSubstr("\n  \"Child\" (inactive)\n    Button onClick=1 interactable=true pressed=false\n"));
+  EXPECT_THAT(r.out, HasSubstr("\n  \"Child\" (inactive)\n    Button onClick=1 interactable=true pressed=false focusable=true takesFocus=false key=\"\"\n"));
   EXPECT_THAT(r.out, HasSubstr("\"Caption\" tag=\"Sign\"\n"));
   EXPECT_THAT(r.out, HasSubstr("\ndone and dusted\n0 passed, 0 failed\n"));
 }

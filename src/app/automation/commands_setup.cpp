@@ -120,14 +120,6 @@ void addSetupCommands(CommandTable& t) {
                          if (!ctx.framesUntil(state, secondsArg(ctx, a, 2))) ctx.fail(last);
                        }};
 
-  t["key"] = {"key NAME", 1, 1, When::AfterLaunch, [](ScriptContext& ctx, const std::vector<Word>& a) {
-                Key key = keyFromName(a[0].text);
-                if (key == Key::Unknown) ctx.error("no key '" + a[0].text + "'");
-                Input& input = ctx.engine().input();
-                input.pressKey(key);
-                ctx.frames(1);
-                input.releaseKey(key);
-              }};
   t["host-send"] = {"host-send MESSAGE [ARG]", 1, 2, When::AfterLaunch,
                     [](ScriptContext& ctx, const std::vector<Word>& a) {
                       ctx.app.sendHostMessage(a[0].text, a.size() > 1 ? a[1].text : std::string());

@@ -79,5 +79,6 @@ using CommandTable = std::map<std::string, Command>;
 void addSetupCommands(CommandTable& table);   // set-up, time, keys, host messages, dumps
 void addActionCommands(CommandTable& table);  // call, click, press, toggle, enter ...
 void addCheckCommands(CommandTable& table);   // expect ...
+void addInterfaceCommands(CommandTable& table);  // tap, tap-at, key, pad, expect focus
 
 }  // namespace bd

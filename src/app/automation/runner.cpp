@@ -124,6 +124,7 @@ const CommandTable& commands() {
     addSetupCommands(t);
     addActionCommands(t);
     addCheckCommands(t);
+    addInterfaceCommands(t);
     return t;
   }();
   return table;

@@ -228,6 +228,22 @@ void InterfaceRenderer::drawToggle(const UiNode& n) {
   quad({x, y}, {x + knob, y + knob}, glm::vec2(0), glm::vec2(1), color, 0.0f, 0, n.clip);
 }
 
+void InterfaceRenderer::drawFocus(const UiNode& n) {
+  // A bright ring with a dark rim round the focused widget: it reads on
+  // light and dark alike, over everything else.
+  constexpr float kGap = 4.0f, kRing = 5.0f, kRim = 2.0f;
+  const glm::vec4 noClip(-1e9f, -1e9f, 1e9f, 1e9f);
+  auto frame = [&](float out, float width, glm::vec4 color) {
+    const glm::vec2 lo = n.min - glm::vec2(out), hi = n.max + glm::vec2(out);
+    quad(lo, {hi.x, lo.y + width}, glm::vec2(0), glm::vec2(1), color, 0.0f, 0, noClip);
+    quad({lo.x, hi.y - width}, hi, glm::vec2(0), glm::vec2(1), color, 0.0f, 0, noClip);
+    quad({lo.x, lo.y + width}, {lo.x + width, hi.y - width}, glm::vec2(0), glm::vec2(1), color, 0.0f, 0, noClip);
+    quad({hi.x - width, lo.y + width}, {hi.x, hi.y - width}, glm::vec2(0), glm::vec2(1), color, 0.0f, 0, noClip);
+  };
+  frame(kGap + kRing + kRim, kRing + 2 * kRim, glm::vec4(0.05f, 0.05f, 0.08f, 0.9f));
+  frame(kGap + kRing, kRing, glm::vec4(1.0f, 0.86f, 0.2f, 1.0f));
+}
+
 void InterfaceRenderer::drawText(const UiNode& n, const Text& text, float pixelsPerUnit) {
   if (text.text.empty() || !font_.loaded() || text.color.w <= 0.0f) return;
   const int px = static_cast<int>(std::lround(text.fontSize * n.scale * pixelsPerUnit));
@@ -321,6 +337,7 @@ void InterfaceRenderer::draw(const UiLayout& layout, glm::ivec2 drawable, gl::Te
     if (n.toggle) drawToggle(n);
     if (n.text) drawText(n, *n.text, layout.pixelsPerUnit);
   }
+  if (layout.focused >= 0) drawFocus(layout.nodes[layout.focused]);
   if (vertices_.empty()) return;
 
   glViewport(0, 0, drawable.x, drawable.y);

@@ -65,6 +65,7 @@ class InterfaceRenderer {
   void useFlow(const Flow& flow, const FlowUniforms& uniforms, double time, gl::TextureCache& textures);
   void drawImage(const UiNode& n, gl::TextureCache& textures);
   void drawToggle(const UiNode& n);
+  void drawFocus(const UiNode& n);
   void drawText(const UiNode& n, const Text& text, float pixelsPerUnit);
 
   FontAtlas font_;

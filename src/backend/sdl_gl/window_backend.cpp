@@ -25,7 +25,7 @@
 #include "engine/ui/driving_controls.h"
 #include "backend/sdl_gl/interface_renderer.h"
 #include "backend/sdl_gl/mixer.h"
-#include "engine/ui/pointer_router.h"
+#include "engine/ui/interface_input.h"
 #include "backend/sdl_gl/render_target.h"
 #include "backend/sdl_gl/scene_renderer.h"
 #include "engine/ui/ui_layout.h"
@@ -52,23 +52,24 @@ Key keyFromScancode(SDL_Scancode s) {
     case SDL_SCANCODE_SPACE: return Key::Space;
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER: return Key::Enter;
+    case SDL_SCANCODE_TAB: return Key::Tab;
+    case SDL_SCANCODE_C: return Key::C;
     case SDL_SCANCODE_F11: return Key::F11;
     case SDL_SCANCODE_F12: return Key::F12;
     default: return Key::Unknown;
   }
 }
 
-// A game controller's buttons as the keys they stand for: A confirms, B goes
-// back, Start pauses (the back key pauses during play), the d-pad drives.
+// A game controller's buttons as the keys they stand for (keyForPadButton).
 Key keyFromPadButton(Uint8 button) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return Key::Enter;
-    case SDL_CONTROLLER_BUTTON_B:
-    case SDL_CONTROLLER_BUTTON_START: return Key::Escape;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
+    case SDL_CONTROLLER_BUTTON_A: return keyForPadButton(PadButton::A);
+    case SDL_CONTROLLER_BUTTON_B: return keyForPadButton(PadButton::B);
+    case SDL_CONTROLLER_BUTTON_START: return keyForPadButton(PadButton::Start);
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return keyForPadButton(PadButton::Up);
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return keyForPadButton(PadButton::Down);
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return keyForPadButton(PadButton::Left);
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return keyForPadButton(PadButton::Right);
     default: return Key::Unknown;
   }
 }
@@ -135,7 +136,9 @@ struct WindowBackend::Impl {
   QualityPreset preset = presetFor(RenderQuality::High);
   // The 3D picture when it is drawn smaller than the window, then stretched over it.
   gl::RenderTarget sceneTarget;
-  PointerRouter pointers;
+  // The game's: pointers, the wheel and the focus, laid out at the drawable's size.
+  InterfaceInput* hands = nullptr;
+  InterfaceInput ownHands;  // until the game hands over its own
   bool screenshotAsked = false;
   struct QueuedPointer {
     enum { Down, Move, Up } what;
@@ -147,7 +150,6 @@ struct WindowBackend::Impl {
   bool padSteered = false;  // the axis was last set by a pad
   bool padTurnedWheel = false;
   bool stickLeft = false, stickRight = false;  // the stick holding an arrow key
-  WheelDrag wheel;
   std::unique_ptr<Mixer> mixer;
   // The sound device opens once the first frame is on the screen: finding
   // one can take longer than drawing that frame.
@@ -170,10 +172,10 @@ struct WindowBackend::Impl {
   }
 
   // The interface as laid out for this frame, the truck's controls sized for fingers.
-  UiLayout layout(const Engine& engine) const {
-    UiLayout l = layoutInterface(engine, drawable());
-    sizeDrivingControls(l, engine, pixelsPerMm());
-    return l;
+  InterfaceInput& input() { return hands ? *hands : ownHands; }
+  UiLayout layout(const Engine& engine) {
+    input().setScreen(drawable(), pixelsPerMm());
+    return input().layout(engine);
   }
   // Drawable pixels in a millimetre of the screen the window is on.
   float pixelsPerMm() const {
@@ -196,7 +198,7 @@ struct WindowBackend::Impl {
       if (c->isActiveAndEnabled()) truck = static_cast<VehicleController*>(c);
       if (truck) break;
     }
-    const bool viaWheel = truck && truck->wheelSteering && !truck->tiltSteering && !wheel.dragging();
+    const bool viaWheel = truck && truck->wheelSteering && !truck->tiltSteering && !input().wheelDragging();
     if (viaWheel && (x != 0.0f || padTurnedWheel)) {
       truck->wheelAngle = x;
       padTurnedWheel = x != 0.0f;
@@ -359,37 +361,31 @@ bool WindowBackend::pollEvents(Engine& engine) {
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        w.pointers.down(-1, w.toInterface({e.button.x, e.button.y}, currentLayout()), currentLayout());
-        w.wheel.down(-1, w.toInterface({e.button.x, e.button.y}, currentLayout()), currentLayout(), engine);
+        w.input().down(-1, w.toInterface({e.button.x, e.button.y}, currentLayout()), currentLayout(), engine);
         break;
       case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID || !w.pointers.anyDown()) break;
-        w.pointers.move(-1, w.toInterface({e.motion.x, e.motion.y}, currentLayout()));
-        w.wheel.move(-1, w.toInterface({e.motion.x, e.motion.y}, currentLayout()));
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !w.input().anyDown()) break;
+        w.input().move(-1, w.toInterface({e.motion.x, e.motion.y}, currentLayout()));
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        w.pointers.up(-1, w.toInterface({e.button.x, e.button.y}, currentLayout()), currentLayout());
-        w.wheel.up(-1);
+        w.input().up(-1, w.toInterface({e.button.x, e.button.y}, currentLayout()), currentLayout());
         break;
       case SDL_FINGERDOWN: {
         const long id = static_cast<long>(e.tfinger.fingerId);
         const glm::vec2 at = w.fingerToInterface(e.tfinger.x, e.tfinger.y, currentLayout());
-        w.pointers.down(id, at, currentLayout());
-        w.wheel.down(id, at, currentLayout(), engine);
+        w.input().down(id, at, currentLayout(), engine);
         break;
       }
       case SDL_FINGERMOTION: {
         const long id = static_cast<long>(e.tfinger.fingerId);
         const glm::vec2 at = w.fingerToInterface(e.tfinger.x, e.tfinger.y, currentLayout());
-        w.pointers.move(id, at);
-        w.wheel.move(id, at);
+        w.input().move(id, at);
         break;
       }
       case SDL_FINGERUP:
-        w.pointers.up(static_cast<long>(e.tfinger.fingerId), w.fingerToInterface(e.tfinger.x, e.tfinger.y, currentLayout()),
-                      currentLayout());
-        w.wheel.up(static_cast<long>(e.tfinger.fingerId));
+        w.input().up(static_cast<long>(e.tfinger.fingerId),
+                     w.fingerToInterface(e.tfinger.x, e.tfinger.y, currentLayout()), currentLayout());
         break;
       case SDL_CONTROLLERDEVICEADDED:
         if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
@@ -415,8 +411,7 @@ bool WindowBackend::pollEvents(Engine& engine) {
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           // Keys held while the focus went never come up: let them go.
           for (int k = 0; k < static_cast<int>(Key::Unknown); ++k) input.releaseKey(static_cast<Key>(k));
-          w.pointers.cancelAll();
-          w.wheel.cancelAll();
+          w.input().cancelAll();
           // Playing when the focus goes: the back key pauses, as on a phone.
           if (engine.scenes().activeName() == "gameplay" && engine.time().timeScale() == 1.0f) {
             input.pressKey(Key::Escape);
@@ -431,16 +426,13 @@ bool WindowBackend::pollEvents(Engine& engine) {
   for (const Impl::QueuedPointer& q : w.queued) {
     const glm::vec2 p(q.point.x, kReferenceHeight - q.point.y);
     if (q.what == Impl::QueuedPointer::Down) {
-      w.pointers.down(-1, p, currentLayout());
-      w.wheel.down(-1, p, currentLayout(), engine);
+      w.input().down(-1, p, currentLayout(), engine);
     }
     if (q.what == Impl::QueuedPointer::Move) {
-      w.pointers.move(-1, p);
-      w.wheel.move(-1, p);
+      w.input().move(-1, p);
     }
     if (q.what == Impl::QueuedPointer::Up) {
-      w.pointers.up(-1, p, currentLayout());
-      w.wheel.up(-1);
+      w.input().up(-1, p, currentLayout());
     }
   }
   w.queued.clear();
@@ -481,7 +473,7 @@ void WindowBackend::updateSound(Engine& engine) {
     w.mixer = Mixer::open(why);
     if (!w.mixer) w.addWarning(why);
   }
-  for (int n = w.pointers.takeClicks(); n > 0; --n) w.cues.cue("click");
+  for (int n = w.input().takeClicks(); n > 0; --n) w.cues.cue("click");
   const SoundFrame frame = w.cues.poll(engine);
   if (w.mixer) w.mixer->apply(frame);
 }
@@ -546,6 +538,11 @@ bool WindowBackend::writeFrame(const std::string& path, int scale, std::string& 
     return false;
   }
   return true;
+}
+
+void WindowBackend::useInterface(InterfaceInput& ui) {
+  impl_->ownHands.cancelAll();
+  impl_->hands = &ui;
 }
 
 void WindowBackend::queueClick(float x, float y) {

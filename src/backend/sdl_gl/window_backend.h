@@ -26,6 +26,8 @@ struct WindowSettings {
   RenderQuality quality = RenderQuality::Auto;  // Auto: low on a software renderer, else high
 };
 
+class InterfaceInput;
+
 class WindowBackend {
  public:
   // Opens the window and its context; null (and why) when there is no display
@@ -55,6 +57,8 @@ class WindowBackend {
   // A mouse click, or a press dragged from one point to another and let go,
   // for the next pollEvents; interface units from the top left of the canvas
   // (tools and screenshot checks drive menus with these).
+  // The interface's pointers and focus the window's events go to (the game's own).
+  void useInterface(InterfaceInput& ui);
   void queueClick(float x, float y);
   void queueDrag(glm::vec2 from, glm::vec2 to);
   void setFullscreen(bool on);

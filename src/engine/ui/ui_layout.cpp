@@ -14,7 +14,7 @@ namespace {
 // (a press-and-hold control, a menu script) takes the pointer's presses.
 bool isPassive(std::string_view cls) {
   for (std::string_view name : {"RectTransform", "Image", "Text", "LocalizationText", "Animator", "Animation",
-                                "ScrollView", "LineRenderer", "MeshRenderer", "Camera"}) {
+                                "ScrollView", "LineRenderer", "MeshRenderer", "Camera", "UiPanel"}) {
     if (cls == name) return true;
   }
   return false;
@@ -66,6 +66,7 @@ class Builder {
     node.button = enabledWidget<Button>(o);
     node.toggle = enabledWidget<Toggle>(o);
     node.scroll = enabledWidget<ScrollView>(o);
+    node.panel = enabledWidget<UiPanel>(o);
     for (const auto& c : o.components()) {
       if (c->enabled() && !isPassive(c->classInfo().name)) node.handlesPress = true;
     }
@@ -78,6 +79,7 @@ class Builder {
                             std::min(mine.clip.z, node.max.x), std::min(mine.clip.w, node.max.y));
     }
     for (Object* child : o.children()) visit(*child, index, r.min, r.max, mine);
+    out_.nodes[index].end = static_cast<int>(out_.nodes.size());
   }
 
   void visitRoot(Object& o) { visit(o, -1, glm::vec2(0.0f), out_.canvasSize, Frame{}); }
@@ -107,15 +109,27 @@ UiLayout layoutInterface(const Engine& engine, glm::ivec2 drawable) {
   out.time = const_cast<Engine&>(engine).time().unscaledTime();
   Builder builder(out);
   for (Object* root : engine.roots()) builder.visitRoot(*root);
+  for (int i = 0; i < static_cast<int>(out.nodes.size()); ++i) {
+    if (out.nodes[i].panel && out.nodes[i].panel->blocking) out.blocker = i;
+  }
   return out;
 }
 
+int UiLayout::find(const Object* object) const {
+  for (int i = 0; i < static_cast<int>(nodes.size()); ++i) {
+    if (nodes[i].object == object) return i;
+  }
+  return -1;
+}
+
 int pickNode(const UiLayout& layout, glm::vec2 point) {
-  for (int i = static_cast<int>(layout.nodes.size()) - 1; i >= 0; --i) {
+  const int first = std::max(layout.blocker, 0);
+  const int last = layout.blocker >= 0 ? layout.nodes[layout.blocker].end : static_cast<int>(layout.nodes.size());
+  for (int i = last - 1; i >= first; --i) {
     const UiNode& n = layout.nodes[i];
     if ((n.image || n.text) && n.contains(point)) return i;
   }
-  return -1;
+  return layout.blocker;
 }
 
 int pressTarget(const UiLayout& layout, int node) {

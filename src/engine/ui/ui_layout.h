@@ -19,6 +19,7 @@ class Text;
 class Button;
 class Toggle;
 class ScrollView;
+class UiPanel;
 
 constexpr float kReferenceWidth = 1280.0f;
 constexpr float kReferenceHeight = 720.0f;
@@ -34,6 +35,8 @@ struct UiNode {
   Button* button = nullptr;
   Toggle* toggle = nullptr;
   ScrollView* scroll = nullptr;
+  UiPanel* panel = nullptr;
+  int end = 0;                // one past the last node of this widget's subtree
   bool handlesPress = false;  // a button, a toggle or a component of the game's own
   bool contains(glm::vec2 p) const {
     return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y && p.x >= clip.x && p.x <= clip.z &&
@@ -46,6 +49,15 @@ struct UiLayout {
   double time = 0.0;  // unscaled seconds: what animates widgets, paused or not
   glm::vec2 canvasSize{kReferenceWidth, kReferenceHeight};
   std::vector<UiNode> nodes;  // drawing order: parents first, siblings in order
+  // The topmost blocking panel showing (UiPanel), or -1: while there is one,
+  // only the widgets inside it can be pressed or focused.
+  int blocker = -1;
+  int focused = -1;  // the widget holding the keyboard focus, or -1
+  bool inside(int node, int ancestor) const {
+    return ancestor < 0 || (node >= ancestor && node < nodes[ancestor].end);
+  }
+  // The node of an object, or -1 when it is not laid out (inactive, no rectangle).
+  int find(const Object* object) const;
 };
 
 // The rectangle of a widget inside its parent's, before any scaling.
@@ -57,7 +69,9 @@ LocalRect placeRect(const RectTransform& rect, glm::vec2 parentMin, glm::vec2 pa
 // Lays out every active widget tree for a drawable of this many pixels.
 UiLayout layoutInterface(const Engine& engine, glm::ivec2 drawable);
 
-// The topmost image or text under the point (interface units), or -1.
+// The topmost image or text under the point (interface units), or -1. With a
+// blocking panel showing only its own widgets are looked at, and a point
+// outside all of them lands on the panel itself.
 int pickNode(const UiLayout& layout, glm::vec2 point);
 // From a picked node up through its parents: the first that takes presses
 // (a button, a toggle, a component of the game's own), or that scrolls; -1.

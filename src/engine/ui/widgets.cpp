@@ -76,6 +76,9 @@ void Button::describe(ClassBuilder<Button>& c) {
   c.field("onClick", &Button::onClick);
   c.field("interactable", &Button::interactable);
   c.field("pressed", &Button::pressed);
+  c.field("focusable", &Button::focusable);
+  c.field("takesFocus", &Button::takesFocus);
+  c.field("key", &Button::key);
   c.op("click", &Button::click);
 }
 BD_REGISTER(Button)
@@ -91,6 +94,12 @@ void Toggle::describe(ClassBuilder<Toggle>& c) {
   c.field("onValueChanged", &Toggle::onValueChanged);
 }
 BD_REGISTER(Toggle)
+
+void UiPanel::describe(ClassBuilder<UiPanel>& c) {
+  c.field("first", &UiPanel::first);
+  c.field("blocking", &UiPanel::blocking);
+}
+BD_REGISTER(UiPanel)
 
 glm::vec2 ScrollView::contentPosition() const {
   Object* o = content.get();

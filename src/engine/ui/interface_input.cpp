@@ -1,0 +1,74 @@
+#include "engine/ui/interface_input.h"
+
+#include <utility>
+
+#include "platform/engine.h"
+#include "platform/input.h"
+
+namespace bd {
+
+UiLayout InterfaceInput::layout(const Engine& engine) const {
+  UiLayout l = layoutInterface(engine, screen_);
+  sizeDrivingControls(l, engine, pixelsPerMm_);
+  l.focused = focus_.focusedNode(l);
+  return l;
+}
+
+void InterfaceInput::navigate(Engine& engine) {
+  keyClicks_ += focus_.update(layout(engine), engine.input());
+}
+
+void InterfaceInput::down(long id, glm::vec2 point, const UiLayout& layout, const Engine& engine) {
+  pointers_.down(id, point, layout);
+  wheel_.down(id, point, layout, engine);
+}
+
+void InterfaceInput::move(long id, glm::vec2 point) {
+  pointers_.move(id, point);
+  wheel_.move(id, point);
+}
+
+void InterfaceInput::up(long id, glm::vec2 point, const UiLayout& layout) {
+  pointers_.up(id, point, layout);
+  wheel_.up(id);
+}
+
+void InterfaceInput::cancelAll() {
+  pointers_.cancelAll();
+  wheel_.cancelAll();
+}
+
+Object* InterfaceInput::refreshFocus(const Engine& engine) {
+  const Input noKeys;
+  focus_.update(layout(engine), noKeys);
+  return focus_.focused();
+}
+
+int InterfaceInput::takeClicks() { return pointers_.takeClicks() + std::exchange(keyClicks_, 0); }
+
+void InterfaceInput::tap(glm::vec2 point, const Engine& engine) {
+  down(-1, point, layout(engine), engine);
+  up(-1, point, layout(engine));
+}
+
+void InterfaceInput::reset() {
+  cancelAll();
+  focus_.reset();
+  pointers_.takeClicks();
+  keyClicks_ = 0;
+}
+
+int pressOwner(const UiLayout& layout, int node) {
+  const int owner = pressTarget(layout, node);
+  return owner >= 0 ? owner : node;
+}
+
+TapTarget tapTarget(const UiLayout& layout, glm::vec2 point) {
+  TapTarget t;
+  t.point = point;
+  const int hit = pickNode(layout, point);
+  t.node = hit >= 0 ? pressOwner(layout, hit) : -1;
+  return t;
+}
+
+}  // namespace bd
