@@ -108,7 +108,7 @@ class Toggle : public Component {
 };
 
 // A panel over a screen: while it shows, the focus stays among its own
-// widgets, starting at first, and (when blocking) it takes every press on
+// widgets, starting at first (or the first focusable inside it), and (when blocking) it takes every press on
 // the screen, so nothing outside it can be pressed. A non-blocking panel
 // only says where the focus starts on its screen.
 class UiPanel : public Component {

@@ -42,11 +42,11 @@ void tap(ScriptContext& ctx, const std::vector<Word>& a) {
 void tapPixels(ScriptContext& ctx, const std::vector<Word>& a) {
   const double x = ctx.numberArg(a[0], "X"), y = ctx.numberArg(a[1], "Y");
   const glm::ivec2 screen = ctx.app.ui().screen();
-  const float unit = static_cast<float>(screen.y) / kReferenceHeight;
   if (x < 0 || y < 0 || x > screen.x || y > screen.y) {
     ctx.error("tap-at " + a[0].text + " " + a[1].text + " is off the " + std::to_string(screen.x) + "x" +
               std::to_string(screen.y) + " screen");
   }
+  const float unit = ctx.app.ui().layout(ctx.engine()).pixelsPerUnit;
   tapAt(ctx, glm::vec2(static_cast<float>(x), static_cast<float>(screen.y - y)) / unit);
 }
 

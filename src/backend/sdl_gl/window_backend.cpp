@@ -424,7 +424,7 @@ bool WindowBackend::pollEvents(Engine& engine) {
     }
   }
   for (const Impl::QueuedPointer& q : w.queued) {
-    const glm::vec2 p(q.point.x, kReferenceHeight - q.point.y);
+    const glm::vec2 p(q.point.x, currentLayout().canvasSize.y - q.point.y);
     if (q.what == Impl::QueuedPointer::Down) {
       w.input().down(-1, p, currentLayout(), engine);
     }

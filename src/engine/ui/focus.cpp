@@ -97,9 +97,17 @@ void FocusNavigator::reset() {
 }
 
 int FocusNavigator::defaultNode(const UiLayout& layout, const std::vector<int>& candidates) const {
+  // The panel's first widget, or when that cannot hold the focus (a page of
+  // cards that scrolls) the first one inside it that can.
   auto isCandidate = [&](const Object* o) {
     const int n = o ? layout.find(o) : -1;
-    return n >= 0 && std::find(candidates.begin(), candidates.end(), n) != candidates.end() ? n : -1;
+    if (n < 0) return -1;
+    std::vector<int> inside;
+    for (int c : candidates) {
+      if (c == n) return c;
+      if (layout.inside(c, n)) inside.push_back(c);
+    }
+    return inside.empty() ? -1 : focusNext(layout, inside, -1);
   };
   // The nearest panel that names where its focus starts: the blocking one, or the last drawn inside it.
   const int first = std::max(layout.blocker, 0);

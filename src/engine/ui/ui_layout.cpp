@@ -102,9 +102,12 @@ LocalRect placeRect(const RectTransform& rect, glm::vec2 parentMin, glm::vec2 pa
 
 UiLayout layoutInterface(const Engine& engine, glm::ivec2 drawable) {
   UiLayout out;
-  const float height = drawable.y > 0 ? static_cast<float>(drawable.y) : kReferenceHeight;
-  out.pixelsPerUnit = height / kReferenceHeight;
-  out.canvasSize = glm::vec2(static_cast<float>(drawable.x) / out.pixelsPerUnit, kReferenceHeight);
+  // The reference canvas always fits: a wide window gets more room at the
+  // sides, a narrow or portrait one more room above and below.
+  const glm::vec2 pixels = drawable.x > 0 && drawable.y > 0 ? glm::vec2(drawable)
+                                                            : glm::vec2(kReferenceWidth, kReferenceHeight);
+  out.pixelsPerUnit = std::min(pixels.x / kReferenceWidth, pixels.y / kReferenceHeight);
+  out.canvasSize = pixels / out.pixelsPerUnit;
   // Only read: the engine hands out its clock through a non-const accessor.
   out.time = const_cast<Engine&>(engine).time().unscaledTime();
   Builder builder(out);

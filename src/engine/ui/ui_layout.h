@@ -1,8 +1,9 @@
 #pragma once
 // Where every widget of the loaded scenes sits on the screen. A widget tree
 // starts at an object with a RectTransform whose parent has none (a canvas);
-// canvases lay out against a 1280 x 720 reference that is scaled to the
-// window's height, so wider windows get more room at the sides.
+// canvases lay out against a 1280 x 720 reference scaled to fit the window,
+// so wider windows get more room at the sides and narrower or portrait ones
+// more room above and below: nothing anchored to an edge is ever cut off.
 //
 // Interface units: the reference canvas, y up, origin at the bottom left.
 #include <vector>
