@@ -99,13 +99,16 @@ void levelselection::clickGift() {
   // On the phone the video's success arrives later, and the bridge keeps the
   // listener after this screen is gone: the reward belongs to a live screen.
   Ref<levelselection> self(this);
-  Constant::bridge().openVideo([self] {
+  PrefStore& store = prefs();
+  const int offered = levelGiftNum;
+  Constant::bridge().openVideo([self, &store, offered] {
     levelselection* screen = self.get();
-    if (!screen) return;
-    const int level = screen->levelGiftNum;
+    const int level = screen ? screen->levelGiftNum : offered;
     // The gift is only offered while a level is locked.
     if (level < kFirstLockedLevel || level > keys::kLevelCount) return;
-    screen->prefs().setInt(keys::levelUnlock(level), 1);
+    // The level is the player's even if the screen has gone by then.
+    store.setInt(keys::levelUnlock(level), 1);
+    if (!screen) return;
     size_t entry = static_cast<size_t>(level - kFirstLockedLevel);
     if (entry < screen->lockimges.size()) setShown(screen->lockimges[entry], false);
     screen->updateUi();

@@ -142,37 +142,45 @@ void SelectCar::select() {
   scenes().load("Loading");
 }
 
-// On the phone a video's success arrives later, and the bridge keeps the
-// listener after the store is gone: each reward belongs to a live store.
+// On the phone a video's success arrives later, and the store may be gone by
+// then: the truck or the coins are the player's all the same, and only the
+// widgets of a live store are updated.
 void SelectCar::reward() {
   Ref<SelectCar> self(this);
-  Constant::bridge().openVideo([self] {
-    SelectCar* store = self.get();
-    if (!store) return;
-    store->prefs().setInt(keys::car(store->curSelectNum), 1);
-    store->prefs().setInt(keys::kSelectCar, store->curSelectNum);
-    store->updateUi();
+  PrefStore& store = prefs();
+  const int shown = curSelectNum;
+  Constant::bridge().openVideo([self, &store, shown] {
+    SelectCar* live = self.get();
+    const int truck = live ? live->curSelectNum : shown;
+    store.setInt(keys::car(truck), 1);
+    store.setInt(keys::kSelectCar, truck);
+    if (live) live->updateUi();
   });
 }
 
 void SelectCar::clickCarGift() {
   Ref<SelectCar> self(this);
-  Constant::bridge().openVideo([self] {
-    SelectCar* store = self.get();
-    if (!store) return;
-    store->prefs().setInt(keys::car(store->carGiftNum), 1);
-    store->prefs().setInt(keys::kSelectCar, store->carGiftNum);
-    store->curSelectNum = store->prefs().getInt(keys::kSelectCar);
-    store->updateUi();
+  PrefStore& store = prefs();
+  const int gift = carGiftNum;
+  Constant::bridge().openVideo([self, &store, gift] {
+    SelectCar* live = self.get();
+    const int truck = live ? live->carGiftNum : gift;
+    store.setInt(keys::car(truck), 1);
+    store.setInt(keys::kSelectCar, truck);
     Constant::bridge().showTip("恭喜解锁新车");
-    setShown(store->carGift, false);
+    if (!live) return;
+    live->curSelectNum = store.getInt(keys::kSelectCar);
+    live->updateUi();
+    setShown(live->carGift, false);
   });
 }
 
 void SelectCar::clickGetCoin() {
   Ref<SelectCar> self(this);
-  Constant::bridge().openVideo([self] {
-    if (SelectCar* store = self.get()) store->updateCoin(kVideoCoins);
+  PrefStore& store = prefs();
+  Constant::bridge().openVideo([self, &store] {
+    if (SelectCar* live = self.get()) live->updateCoin(kVideoCoins);
+    else addCoins(store, kVideoCoins);
   });
 }
 

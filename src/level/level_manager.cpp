@@ -8,6 +8,7 @@
 #include "core/constant.h"
 #include "frontend/paint.h"
 #include "level/free_mode_points.h"
+#include "level/point_rows.h"
 #include "level/scene_objects.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -163,6 +164,12 @@ void LevelManager::setUpLevel(int level) {
     prefs().setInt("level3 point3 is active", 0);
   }
   prefs().setInt("level" + std::to_string(level) + " is active", 1);
+  // Each point clears its key when it starts, but level 8's third point
+  // starts switched off: a key left at 1 by an earlier win would pass the
+  // second point's test and end the level a point early.
+  for (const PointRow& r : pointRows()) {
+    if (r.level == level && r.pointKey) prefs().setInt(r.pointKey, 0);
+  }
 }
 
 void LevelManager::truckslection() {

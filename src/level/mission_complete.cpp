@@ -116,12 +116,15 @@ void missioncomplete::gameover() {
 }
 
 void missioncomplete::clickThree() {
-  // The reward may come back after the scene has gone; then it pays nothing.
+  // The reward may come back after the scene has gone: the coins are the
+  // player's all the same; only the panel is no longer there to update.
   Ref<missioncomplete> self(this);
-  bridge().openVideo([self] {
+  PrefStore& store = prefs();
+  const int reward = rewardNum;
+  bridge().openVideo([self, &store, reward] {
+    store.setInt("coin", saturatingAdd(store.getInt("coin"), saturatingAdd(reward, reward)));
     missioncomplete* m = self.get();
     if (!m) return;
-    m->prefs().setInt("coin", saturatingAdd(m->prefs().getInt("coin"), saturatingAdd(m->rewardNum, m->rewardNum)));
     if (m->rewardText) m->rewardText->text = std::to_string(3 * m->rewardNum);
     m->closeThree();
   });

@@ -175,7 +175,7 @@ TEST_F(LevelSelection, AGiftWithNothingLockedUnlocksNothing) {
   EXPECT_EQ(screen->levelGiftNum, 0);
 }
 
-TEST(LevelSelectionOnThePhone, AVideoThatSucceedsAfterTheScreenIsGoneChangesNothing) {
+TEST(LevelSelectionOnThePhone, AVideoThatSucceedsAfterTheScreenIsGoneStillUnlocksTheLevel) {
   BridgeWorld w(BridgeWorld::manualPhone(), R"({"isTest":false})");
   w.load(kScreen);
   auto* screen = w.component<levelselection>("Levels");
@@ -186,7 +186,8 @@ TEST(LevelSelectionOnThePhone, AVideoThatSucceedsAfterTheScreenIsGoneChangesNoth
   w.frames(1);
   w.engine().sendMessage("NativeBridge", "RewardSuccess");
   w.frames(1);
-  EXPECT_EQ(w.prefs().getInt("level2 unlock"), 0);
+  EXPECT_EQ(w.prefs().getInt("level2 unlock"), 1);
+  EXPECT_EQ(w.prefs().getInt("level3 unlock"), 0);
 }
 
 TEST(LevelSelectionOnThePhone, TheGiftWaitsForTheHostsSuccess) {

@@ -264,7 +264,7 @@ TEST_F(TruckStore, TheBackKeyOutsideTheStoreSceneDoesNothing) {
   EXPECT_NE(w->object("Store"), nullptr);
 }
 
-TEST(TruckStoreOnThePhone, AVideoThatSucceedsAfterTheStoreIsGoneChangesNothing) {
+TEST(TruckStoreOnThePhone, AVideoThatSucceedsAfterTheStoreIsGoneStillPays) {
   BridgeWorld w(BridgeWorld::manualPhone(), R"({"isTest":false})");
   w.load(kStore);
   auto* store = w.component<SelectCar>("Store");
@@ -274,7 +274,7 @@ TEST(TruckStoreOnThePhone, AVideoThatSucceedsAfterTheStoreIsGoneChangesNothing) 
   w.frames(1);
   w.engine().sendMessage("NativeBridge", "RewardSuccess");
   w.frames(1);
-  EXPECT_EQ(w.prefs().getInt("coin"), 100);
+  EXPECT_EQ(w.prefs().getInt("coin"), 600);
 }
 
 }  // namespace

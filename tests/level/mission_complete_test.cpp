@@ -125,7 +125,7 @@ TEST(Win, DecliningTheTripleRewardShowsTheNavigation) {
   EXPECT_FALSE(w.active("Three"));
 }
 
-TEST(Win, TripleRewardArrivingAfterTheSceneIsGonePaysNothing) {
+TEST(Win, TripleRewardArrivingAfterTheSceneIsGoneIsStillPaid) {
   SimulatedHostSettings phone;
   phone.autoSuccess = false;
   GameplayWorld w(kVideo, makeSimulatedAndroidHost(phone));
@@ -133,10 +133,11 @@ TEST(Win, TripleRewardArrivingAfterTheSceneIsGonePaysNothing) {
   w.outcome().wingame();
   w.outcome().clickThree();
   int coins = w.prefs().getInt("coin");
+  const int reward = w.outcome().rewardNum;
   w.engine().destroy(w.object("Outcome"));
   w.frames(1);
   Constant::instance->rewardEvent.invoke();
-  EXPECT_EQ(w.prefs().getInt("coin"), coins);
+  EXPECT_EQ(w.prefs().getInt("coin"), coins + 2 * reward);
 }
 
 TEST(Failure, ShowsTheFailurePanelAndFreezesASecondLater) {
