@@ -73,7 +73,7 @@ bool GameApp::launch() {
   services.physics = physics_.get();
   engine_ = std::make_unique<Engine>(services);
   engine_->setDevMode(setup_.dev);
-  pushConfig(config_, *engine_, host_.get());
+  pushConfig(effectiveConfig(), *engine_, host_.get());
   Engine* engine = engine_.get();
   host_->setMessageSink([engine](const std::string& method, const std::string& arg) {
     engine->sendMessage(kBridgeObjectName, method, arg);
@@ -147,7 +147,16 @@ void GameApp::sendHostMessage(const std::string& method, const std::string& arg)
 }
 
 void GameApp::applyConfig() {
-  if (engine_) pushConfig(config_, *engine_, host_.get());
+  if (engine_) pushConfig(effectiveConfig(), *engine_, host_.get());
+}
+
+GameConfig GameApp::effectiveConfig() const {
+  GameConfig c = config_;
+  // A phone is asked for its channel; a desktop answers by its player's language.
+  if (c.platform == Platform::Desktop && !c.bridgeOverrides.count("sChannel")) {
+    c.bridgeOverrides["sChannel"] = Value(channelForLocale(setup_.locale));
+  }
+  return c;
 }
 
 void chooseLevel(PrefStore& prefs, int level) {

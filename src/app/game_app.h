@@ -27,6 +27,9 @@ struct AppSetup {
   bool quiet = false;     // no developer log on standard error
   bool dev = false;       // developer keys work (--dev)
   uint64_t seed = 1;
+  // The player's language setting (localeFromEnvironment): on the desktop it
+  // picks the store channel, unless a host line names one.
+  std::string locale;
 };
 
 class GameApp {
@@ -77,6 +80,8 @@ class GameApp {
 
  private:
   void registerBuild();
+  // config() with what the platform adds: the desktop's channel by locale.
+  GameConfig effectiveConfig() const;
   void checkQuit();
   // Runs a step of the game; a fault that escapes it stops the run with failure() set.
   bool guarded(const std::function<void()>& step);

@@ -1,6 +1,7 @@
 #include "app/game_config.h"
 
 #include <charconv>
+#include <cstdlib>
 
 #include "platform/engine.h"
 
@@ -58,6 +59,18 @@ std::string applyHostSetting(GameConfig& config, const std::string& setting, con
     return {};
   }
   return "no host setting '" + setting + "' (test-mode, platform, channel, reward, order, age, video)";
+}
+
+std::string channelForLocale(const std::string& locale) {
+  return locale.rfind("zh", 0) == 0 ? "hw" : "overseas";
+}
+
+std::string localeFromEnvironment() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return value;
+  }
+  return {};
 }
 
 void pushConfig(const GameConfig& config, Engine& engine, Host* host) {

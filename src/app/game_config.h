@@ -31,6 +31,13 @@ struct GameConfig {
 // "video", "platform") with its value as written. Returns why it cannot, or "".
 std::string applyHostSetting(GameConfig& config, const std::string& setting, const std::string& value);
 
+// The desktop's store channel by the player's language: a Chinese locale
+// ("zh", "zh_CN.UTF-8", "zh_TW") keeps "hw", every other one is "overseas".
+std::string channelForLocale(const std::string& locale);
+// The language setting the desktop follows: the first of LC_ALL, LC_MESSAGES
+// and LANG that is set and not empty, as the C library reads them; "" if none.
+std::string localeFromEnvironment();
+
 // Hands the bridge overrides to the engine (for every later load) and, for a
 // game already running, to the live bridge components and simulated host.
 void pushConfig(const GameConfig& config, Engine& engine, Host* host);

@@ -130,6 +130,7 @@ int runBinday(const std::vector<std::string>& args, std::ostream& out, std::ostr
   setup.quiet = o.quiet;
   setup.dev = o.dev;
   setup.seed = o.seed;
+  setup.locale = localeFromEnvironment();
 
   ScriptFile script;
   if (!o.script.empty()) {

@@ -116,6 +116,7 @@ int main(int argc, char** argv) {
   setup.dataDir = data.path();
   setup.assetRoot = bd::findAssetRoot("", argv[0]);
   setup.quiet = true;
+  setup.locale = bd::localeFromEnvironment();
   bd::GameApp app(setup);
   for (auto& [key, value] : prefs) app.prefs().setInt(key, value);
 
