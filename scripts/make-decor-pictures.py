@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the pictures of the town's moving decorations, assets/pictures/*.png.
 
-    scripts/make-decor-pictures.py
+    scripts/make-decor-pictures.py [ASSET_ROOT]   (default: the repository's assets/)
 
 chevrons.png: white arrow heads on green, 64 x 32 pixels, RGBA, repeating
 left to right; the sign over the drop-off yard's gate scrolls it along.
@@ -10,9 +10,11 @@ so the output is the same on every machine.
 """
 import os
 import struct
+import sys
 import zlib
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "pictures")
+ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+OUT = os.path.join(ASSETS, "pictures")
 GREEN = (30, 140, 70, 255)
 WHITE = (245, 245, 240, 255)
 

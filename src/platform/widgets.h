@@ -67,6 +67,13 @@ class Image : public Component {
   MaterialPtr material;      // null: the default interface material
   glm::vec4 color{1.0f};
   bool filled = false;       // drawn only up to fillAmount
+  // The interface's rounded look, in interface units: the corners' radius,
+  // how far the soft shadow below reaches, how much lighter the top is than
+  // the bottom (0..1) and the width of a darker rim. All 0: a plain rectangle.
+  float radius = 0.0f;
+  float shadow = 0.0f;
+  float gradient = 0.0f;
+  float outline = 0.0f;
   float fillAmount() const { return fillAmount_; }
   void setFillAmount(float f) { fillAmount_ = f < 0.0f ? 0.0f : (f > 1.0f ? 1.0f : f); }
   SpritePtr shownSprite() const { return overrideSprite ? overrideSprite : sprite; }

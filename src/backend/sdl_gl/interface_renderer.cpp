@@ -19,20 +19,31 @@ layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec2 aBoxPoint;
+layout(location = 5) in vec4 aBox;
+layout(location = 6) in vec2 aBoxStyle;
 uniform vec2 uCanvas;
 out vec2 vUv;
 out vec4 vColor;
 out vec2 vLocal;
+out vec2 vBoxPoint;
+flat out vec4 vBox;
+flat out vec2 vBoxStyle;
 void main() {
   vUv = aUv;
   vColor = aColor;
   vLocal = aLocal;
+  vBoxPoint = aBoxPoint;
+  vBox = aBox;
+  vBoxStyle = aBoxStyle;
   gl_Position = vec4(aPosition / uCanvas * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
 // Modes: 0 flat, 1 picture, 2 glyph, 3 flat with the flow light, 4 picture
-// with the flow light.
+// with the flow light; 5 to 9 the same inside a rounded box (BOX), whose
+// corners, shadow, gradient and rim come from the signed distance to a
+// rounded rectangle, so a panel stays one quad with antialiased corners.
 // One program per mode, chosen at compile time: on a software renderer a
 // shader that picks its mode per pixel pays for every mode's texture reads
 // and the flow light on every pixel of every quad.
@@ -40,23 +51,52 @@ const char* kFragmentHead = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
+in vec2 vBoxPoint;
+flat in vec4 vBox;       // half width, half height, corner radius, shadow reach (pixels)
+flat in vec2 vBoxStyle;  // gradient, rim width (pixels)
 uniform sampler2D uPicture;
 uniform sampler2D uGlyphs;
 out vec4 fragColor;
 )";
 const char* kFragmentMain = R"(
+float roundedBox(vec2 p, vec2 halfSize, float r) {
+  vec2 q = abs(p) - halfSize + r;
+  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+// The box's body over its shadow: lighter at the top, a darker rim, and a
+// soft shadow that falls a little below.
+vec4 roundedLook(vec4 color) {
+  float r = min(vBox.z, min(vBox.x, vBox.y));
+  float d = roundedBox(vBoxPoint, vBox.xy, r);
+  float body = color.a * clamp(0.5 - d, 0.0, 1.0);
+  float up = clamp(vBoxPoint.y / max(vBox.y, 1.0), -1.0, 1.0);
+  vec3 rgb = color.rgb * (1.0 + vBoxStyle.x * 0.5 * up);
+  if (vBoxStyle.y > 0.0) rgb = mix(rgb, rgb * 0.68, clamp(d + vBoxStyle.y + 0.5, 0.0, 1.0));
+  float shade = 0.0;
+  if (vBox.w > 0.0) {
+    float ds = roundedBox(vBoxPoint + vec2(0.0, vBox.w * 0.4), vBox.xy, r);
+    shade = 0.42 * color.a * (1.0 - smoothstep(-vBox.w * 0.5, vBox.w, ds));
+  }
+  float a = body + shade * (1.0 - body);
+  return vec4(a > 0.0 ? min(rgb, vec3(1.0)) * body / a : rgb, a);
+}
 void main() {
+  vec4 color;
 #if MODE == 2
-  fragColor = vec4(vColor.rgb, vColor.a * texture(uGlyphs, vUv).r);
+  color = vec4(vColor.rgb, vColor.a * texture(uGlyphs, vUv).r);
 #elif MODE == 1
-  fragColor = texture(uPicture, vUv) * vColor;
+  color = texture(uPicture, vUv) * vColor;
 #elif MODE == 4
-  fragColor = flowLight(texture(uPicture, vUv) * vColor, vLocal);
+  color = flowLight(texture(uPicture, vUv) * vColor, vLocal);
 #elif MODE == 3
-  fragColor = flowLight(vColor, vLocal);
+  color = flowLight(vColor, vLocal);
 #else
-  fragColor = vColor;
+  color = vColor;
 #endif
+#ifdef BOX
+  color = roundedLook(color);
+#endif
+  fragColor = color;
 }
 )";
 
@@ -83,8 +123,10 @@ InterfaceRenderer::~InterfaceRenderer() {
 
 bool InterfaceRenderer::init(const std::string& fontPath, std::string& why) {
   for (int mode = 0; mode < kModes; ++mode) {
-    const std::string fragment = "#version 330 core\n#define MODE " + std::to_string(mode) + "\n" + kFragmentHead +
-                                 kFlowLightGlsl + kFragmentMain;
+    if (mode == kBoxModes + 2) continue;  // glyphs are never boxed
+    const bool box = mode >= kBoxModes;
+    const std::string fragment = "#version 330 core\n#define MODE " + std::to_string(mode % kBoxModes) + "\n" +
+                                 (box ? "#define BOX\n" : "") + kFragmentHead + kFlowLightGlsl + kFragmentMain;
     ModeProgram& m = programs_[mode];
     m.program = gl::buildProgram(kVertex, fragment.c_str(), why);
     if (!m.program) return false;
@@ -117,6 +159,12 @@ bool InterfaceRenderer::init(const std::string& fontPath, std::string& why) {
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, local)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, boxPoint)));
+  glEnableVertexAttribArray(5);
+  glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, box)));
+  glEnableVertexAttribArray(6);
+  glVertexAttribPointer(6, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, boxStyle)));
   glBindVertexArray(0);
   // A missing font costs the texts only; the caller reports why.
   std::string fontWhy;
@@ -125,8 +173,33 @@ bool InterfaceRenderer::init(const std::string& fontPath, std::string& why) {
 }
 
 void InterfaceRenderer::quad(glm::vec2 min, glm::vec2 max, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color, float mode,
-                             GLuint texture, glm::vec4 clip, int flow) {
-  const int program = static_cast<int>(mode + 0.5f);
+                             GLuint texture, glm::vec4 clip, int flow, const BoxLook* box) {
+  int program = static_cast<int>(mode + 0.5f);
+  // A box's quad reaches past the box by its shadow; the pictures and the
+  // flow light carry on linearly out there, where only the shadow shows.
+  glm::vec2 boxHalf(0.0f);
+  glm::vec4 boxShape(0.0f);
+  glm::vec2 boxStyle(0.0f);
+  if (box) {
+    program += kBoxModes;
+    const glm::vec2 centre = (min + max) * 0.5f;
+    boxHalf = (max - min) * 0.5f * pixelsPerUnit_;
+    boxShape = glm::vec4(boxHalf, box->radius * pixelsPerUnit_, box->shadow * pixelsPerUnit_);
+    boxStyle = glm::vec2(box->gradient, box->outline * pixelsPerUnit_);
+    const glm::vec2 reach(box->shadow, box->shadow * 1.4f);
+    const glm::vec2 newMin = min - reach, newMax = max + glm::vec2(reach.x, box->shadow * 0.6f);
+    const glm::vec2 span = max - min;
+    const auto uvAt = [&](glm::vec2 p) {
+      const glm::vec2 t((p.x - min.x) / std::max(span.x, 1e-6f), (p.y - min.y) / std::max(span.y, 1e-6f));
+      return uv0 + (uv1 - uv0) * t;
+    };
+    const glm::vec2 u0 = uvAt(newMin), u1 = uvAt(newMax);
+    uv0 = u0;
+    uv1 = u1;
+    min = newMin;
+    max = newMax;
+    boxHalf = centre;  // from here: the centre, to measure each corner from
+  }
   if (batches_.empty() || batches_.back().texture != texture || batches_.back().clip != clip ||
       batches_.back().flow != flow || batches_.back().mode != program) {
     batches_.push_back(Batch{texture, clip, vertices_.size(), 0, flow, program});
@@ -138,13 +211,15 @@ void InterfaceRenderer::quad(glm::vec2 min, glm::vec2 max, glm::vec2 uv0, glm::v
     l0 = flowSpriteLocal(flows_[flow].params, uv0);
     l1 = flowSpriteLocal(flows_[flow].params, uv1);
   }
+  const glm::vec2 p0 = box ? (min - boxHalf) * pixelsPerUnit_ : glm::vec2(0.0f);
+  const glm::vec2 p1 = box ? (max - boxHalf) * pixelsPerUnit_ : glm::vec2(0.0f);
   const Vertex v[6] = {
-      {{min.x, min.y}, {uv0.x, uv0.y}, color, {l0.x, l0.y}},
-      {{max.x, min.y}, {uv1.x, uv0.y}, color, {l1.x, l0.y}},
-      {{max.x, max.y}, {uv1.x, uv1.y}, color, {l1.x, l1.y}},
-      {{min.x, min.y}, {uv0.x, uv0.y}, color, {l0.x, l0.y}},
-      {{max.x, max.y}, {uv1.x, uv1.y}, color, {l1.x, l1.y}},
-      {{min.x, max.y}, {uv0.x, uv1.y}, color, {l0.x, l1.y}},
+      {{min.x, min.y}, {uv0.x, uv0.y}, color, {l0.x, l0.y}, {p0.x, p0.y}, boxShape, boxStyle},
+      {{max.x, min.y}, {uv1.x, uv0.y}, color, {l1.x, l0.y}, {p1.x, p0.y}, boxShape, boxStyle},
+      {{max.x, max.y}, {uv1.x, uv1.y}, color, {l1.x, l1.y}, {p1.x, p1.y}, boxShape, boxStyle},
+      {{min.x, min.y}, {uv0.x, uv0.y}, color, {l0.x, l0.y}, {p0.x, p0.y}, boxShape, boxStyle},
+      {{max.x, max.y}, {uv1.x, uv1.y}, color, {l1.x, l1.y}, {p1.x, p1.y}, boxShape, boxStyle},
+      {{min.x, max.y}, {uv0.x, uv1.y}, color, {l0.x, l1.y}, {p0.x, p1.y}, boxShape, boxStyle},
   };
   vertices_.insert(vertices_.end(), v, v + 6);
   batches_.back().count += 6;
@@ -193,7 +268,9 @@ void InterfaceRenderer::drawImage(const UiNode& n, gl::TextureCache& textures) {
     max.x = min.x + (max.x - min.x) * f;
     uv1.x = uv0.x + (uv1.x - uv0.x) * f;
   }
-  quad(min, max, uv0, uv1, color, mode, texture, n.clip, flow);
+  const BoxLook look{image.radius, image.shadow, image.gradient, image.outline};
+  const bool boxed = look.radius > 0.0f || look.shadow > 0.0f || look.gradient != 0.0f || look.outline > 0.0f;
+  quad(min, max, uv0, uv1, color, mode, texture, n.clip, flow, boxed ? &look : nullptr);
 }
 
 void InterfaceRenderer::useFlow(const Flow& flow, const FlowUniforms& uniforms, double time,
@@ -225,7 +302,9 @@ void InterfaceRenderer::drawToggle(const UiNode& n) {
   const float x = on ? n.max.x - inset - knob : n.min.x + inset;
   const float y = n.min.y + (size.y - knob) * 0.5f;
   const glm::vec4 color = on ? glm::vec4(1.0f) : glm::vec4(0.75f, 0.75f, 0.75f, 1.0f);
-  quad({x, y}, {x + knob, y + knob}, glm::vec2(0), glm::vec2(1), color, 0.0f, 0, n.clip);
+  const BoxLook round{knob * 0.5f, knob * 0.12f, 0.25f, 0.0f};
+  quad({x, y}, {x + knob, y + knob}, glm::vec2(0), glm::vec2(1), color, 0.0f, 0, n.clip, -1,
+       n.image && n.image->radius > 0.0f ? &round : nullptr);
 }
 
 void InterfaceRenderer::drawFocus(const UiNode& n) {

@@ -42,13 +42,21 @@ class InterfaceRenderer {
     glm::vec2 uv;
     glm::vec4 color;
     glm::vec2 local;  // the flow light's place on the sprite
+    // Rounded boxes only: this corner's place from the box's centre, the
+    // box's half size, radius and shadow reach, its gradient and rim (pixels).
+    glm::vec2 boxPoint;
+    glm::vec4 box;
+    glm::vec2 boxStyle;
+  };
+  struct BoxLook {
+    float radius, shadow, gradient, outline;  // interface units, as the image has them
   };
   struct Batch {
     GLuint texture;
     glm::vec4 clip;
     size_t first, count;
     int flow = -1;  // index into flows_: an image with the flow light has a batch of its own
-    int mode = 0;   // 0 flat, 1 picture, 2 glyph; 3 and 4 the first two with the flow light
+    int mode = 0;   // 0 flat, 1 picture, 2 glyph; 3 and 4 the first two with the flow light; + kBoxModes rounded
   };
   struct Flow {
     FlowLight params;
@@ -61,7 +69,7 @@ class InterfaceRenderer {
   };
 
   void quad(glm::vec2 min, glm::vec2 max, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color, float mode, GLuint texture,
-            glm::vec4 clip, int flow = -1);
+            glm::vec4 clip, int flow = -1, const BoxLook* box = nullptr);
   void useFlow(const Flow& flow, const FlowUniforms& uniforms, double time, gl::TextureCache& textures);
   void drawImage(const UiNode& n, gl::TextureCache& textures);
   void drawToggle(const UiNode& n);
@@ -69,7 +77,8 @@ class InterfaceRenderer {
   void drawText(const UiNode& n, const Text& text, float pixelsPerUnit);
 
   FontAtlas font_;
-  static constexpr int kModes = 5;
+  static constexpr int kBoxModes = 5;
+  static constexpr int kModes = 2 * kBoxModes;
   struct ModeProgram {
     GLuint program = 0;
     GLint canvas = -1, picture = -1, glyphs = -1;

@@ -216,16 +216,43 @@ void SceneLoader::build(const Json& doc, const std::string& file) {
   if (!doc.is_object()) fail("top", "a scene file is a JSON object");
 
   // The parts stay parsed while the scene is built from them, read in place.
-  std::vector<std::pair<Json, std::string>> parts;
+  // An include is a file name, or {"file": NAME, "keep": [CLASS...]}: only
+  // the components of those classes come along (a town as scenery, without
+  // what drives it).
+  struct Part {
+    Json doc;
+    std::string path;
+    std::optional<std::set<std::string>> keep;
+  };
+  std::vector<Part> parts;
   const Json includes = doc.value("include", Json::array());
   if (!includes.is_array()) fail("include", "include is an array of scene file names");
   for (size_t i = 0; i < includes.size(); ++i) {
     const std::string at = "include[" + std::to_string(i) + "]";
-    std::string path = "scenes/" + string(includes[i], at, "an included file's name");
-    auto text = engine_.resources().loadText(path);
-    if (!text) fail(at, "cannot read " + path);
-    parts.emplace_back(parseJson(*text, path), path);
-    const Json& part = parts.back().first;
+    const Json& inc = includes[i];
+    Part entry;
+    if (inc.is_object()) {
+      if (!inc.contains("file")) fail(at, "an include is a file name or {file, keep}");
+      entry.path = "scenes/" + string(inc["file"], at + "/file", "an included file's name");
+      if (inc.contains("keep")) {
+        if (!inc["keep"].is_array()) fail(at + "/keep", "keep is a list of component classes");
+        entry.keep.emplace();
+        for (const auto& k : inc["keep"]) {
+          if (!k.is_string() || !ClassRegistry::instance().find(k.get<std::string>())) {
+            fail(at + "/keep", "keep names a component class: " + k.dump());
+          }
+          entry.keep->insert(k.get<std::string>());
+        }
+      }
+    } else {
+      entry.path = "scenes/" + string(inc, at, "an included file's name");
+    }
+    auto text = engine_.resources().loadText(entry.path);
+    if (!text) fail(at, "cannot read " + entry.path);
+    entry.doc = parseJson(*text, entry.path);
+    parts.push_back(std::move(entry));
+    const Json& part = parts.back().doc;
+    const std::string& path = parts.back().path;
     if (!part.is_object()) throw SceneError(path + ": top: a scene file is a JSON object");
     file_ = path;
     if (auto pre = part.find("prefabs"); pre != part.end() && pre->is_object()) {
@@ -246,16 +273,19 @@ void SceneLoader::build(const Json& doc, const std::string& file) {
     for (const auto& node : objects) {
       roots_.push_back(buildObject(node, nullptr, ""));
     }
-    for (const auto& [part, from] : parts) {
-      file_ = from;
-      auto objects = part.find("objects");
-      if (objects == part.end() || !objects->is_array()) continue;
+    for (const Part& part : parts) {
+      file_ = part.path;
+      keepOnly_ = part.keep ? &*part.keep : nullptr;
+      auto objects = part.doc.find("objects");
+      if (objects == part.doc.end() || !objects->is_array()) continue;
       for (const auto& node : *objects) roots_.push_back(buildObject(node, nullptr, ""));
     }
+    keepOnly_ = nullptr;
     file_ = file;
     for (auto& p : pending_) applyFields(p);
   } catch (...) {
     building_ = false;
+    keepOnly_ = nullptr;
     deferred_.clear();
     pending_.clear();
     throw;
@@ -290,6 +320,33 @@ Json SceneLoader::tableColumn(const Json& ref, const std::string& where) {
     out.push_back(row[column]);
   }
   return out;
+}
+
+glm::vec4 SceneLoader::paletteColour(const std::string& ref, const std::string& where) {
+  // "name" or "name@alpha": a colour of tables/palette.json, the interface's one palette.
+  if (!palette_) {
+    const std::string path = "tables/palette.json";
+    auto text = engine_.resources().loadText(path);
+    if (!text) fail(where, "no palette " + path);
+    Json doc = parseJson(*text, path);
+    if (!doc.is_object() || !doc.contains("colours") || !doc["colours"].is_object()) {
+      throw SceneError(path + ": a palette is {\"colours\": {name: [r, g, b, a], ...}}");
+    }
+    palette_ = doc["colours"];
+  }
+  const auto at = ref.find('@');
+  const std::string name = ref.substr(0, at);
+  auto it = palette_->find(name);
+  if (it == palette_->end()) fail(where, "no colour '" + name + "' in the palette");
+  glm::vec4 colour = toVec(*it, 4, [&] { fail(where, "the palette's '" + name + "' is not 4 numbers"); });
+  if (at != std::string::npos) {
+    try {
+      colour.a = std::stof(ref.substr(at + 1));
+    } catch (const std::exception&) {
+      fail(where, "'" + ref + "': the alpha after @ is a number");
+    }
+  }
+  return colour;
 }
 
 Json SceneLoader::expandPrefab(const Json& node, const std::string& where) {
@@ -364,6 +421,7 @@ Object* SceneLoader::buildObject(const Json& raw, Object* parent, const std::str
     for (const auto& [type, fields] : components->items()) {
       const ClassInfo* info = ClassRegistry::instance().find(type);
       if (!info) fail(where, "no component class '" + type + "'");
+      if (keepOnly_ && !keepOnly_->count(type)) continue;
       Component* c = o->addComponent(*info);
       pending_.push_back(PendingComponent{c, o, fields, where + "/" + type});
     }
@@ -449,7 +507,8 @@ Value SceneLoader::convert(const FieldInfo& f, const Json& j, Object* self, cons
     case FieldKind::Vec3:
       return Value(glm::vec3(toVec(j, 3, [&] { bad("3 numbers"); })));
     case FieldKind::Vec4:
-      return Value(toVec(j, 4, [&] { bad("4 numbers"); }));
+      if (j.is_string()) return Value(paletteColour(j.get<std::string>(), where));
+      return Value(toVec(j, 4, [&] { bad("4 numbers or a colour of the palette"); }));
     case FieldKind::Quat:
       return Value(eulerDegrees(glm::vec3(toVec(j, 3, [&] { bad("3 angles in degrees"); }))));
     case FieldKind::Object:

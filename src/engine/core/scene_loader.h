@@ -6,6 +6,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -57,6 +59,7 @@ class SceneLoader {
   Json expandPrefab(const Json& node, const std::string& where);
   // One column of a data table under assets/tables/, as a JSON array.
   Json tableColumn(const Json& ref, const std::string& where);
+  glm::vec4 paletteColour(const std::string& ref, const std::string& where);
   void applyFields(PendingComponent& p);
   void checkLimits(const FieldInfo& f, const Value& v, const std::string& where) const;
   Value convert(const FieldInfo& f, const Json& j, Object* self, const std::string& where, bool element);
@@ -83,6 +86,8 @@ class SceneLoader {
   std::map<std::string, Object*> ids_;
   std::map<std::string, Json> prefabs_;
   std::map<std::string, Json> tables_;
+  std::optional<Json> palette_;
+  const std::set<std::string>* keepOnly_ = nullptr;  // while an include that keeps some classes is built
   std::map<std::string, MaterialPtr> materials_;
   std::map<std::string, MaterialPtr> sceneMaterials_;
 };

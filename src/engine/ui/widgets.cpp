@@ -57,6 +57,10 @@ void Image::describe(ClassBuilder<Image>& c) {
   c.field("material", &Image::material);
   c.field("color", &Image::color);
   c.field("filled", &Image::filled);
+  c.field("radius", &Image::radius);
+  c.field("shadow", &Image::shadow);
+  c.field("gradient", &Image::gradient);
+  c.field("outline", &Image::outline);
   c.info().fields.push_back(FieldInfo{
       "fillAmount", FieldKind::Float, FieldKind::Float, nullptr,
       [](Component& self) { return Value(static_cast<Image&>(self).fillAmount()); },

@@ -174,5 +174,37 @@ TEST(SceneLoaderTest, RelativeAndIdReferences) {
   EXPECT_EQ(w.component<TestTarget>("B")->other.get(), w.object("Root"));
 }
 
+TEST(SceneLoaderTest, ColoursComeFromThePalette) {
+  test::TestWorld w;
+  w.load(R"({"objects":[
+    {"name":"Plain","components":{"Image":{"color":"go"}}},
+    {"name":"Faint","components":{"Image":{"color":"go@0.25"}}}]})");
+  const glm::vec4 go = w.component<Image>("Plain")->color;
+  EXPECT_GT(go.g, go.r);
+  EXPECT_EQ(go.a, 1.0f);
+  const glm::vec4 faint = w.component<Image>("Faint")->color;
+  EXPECT_EQ(glm::vec3(faint), glm::vec3(go));
+  EXPECT_FLOAT_EQ(faint.a, 0.25f);
+  EXPECT_NE(loadError(R"({"objects":[{"name":"A","components":{"Image":{"color":"mauve"}}}]})")
+                .find("A/Image/color: no colour 'mauve' in the palette"),
+            std::string::npos);
+  EXPECT_NE(loadError(R"({"objects":[{"name":"A","components":{"Image":{"color":"go@x"}}}]})").find("after @"),
+            std::string::npos);
+}
+
+TEST(SceneLoaderTest, AnIncludeCanKeepOnlySomeClasses) {
+  // The town as scenery: its meshes come along, what drives it does not.
+  test::TestWorld w;
+  w.load(R"({"include":[{"file":"gameplay/town.json","keep":["MeshRenderer"]}],"objects":[]})");
+  size_t meshes = 0, others = 0;
+  for (Object* o : w.engine().allObjects()) {
+    for (const auto& c : o->components()) (c->classInfo().name == "MeshRenderer" ? meshes : others)++;
+  }
+  EXPECT_GT(meshes, 50u);
+  EXPECT_EQ(others, 0u);
+  EXPECT_NE(loadError(R"({"include":[{"file":"gameplay/town.json","keep":["NoSuchClass"]}]})").find("keep names"),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace bd
