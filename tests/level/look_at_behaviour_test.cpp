@@ -1,5 +1,7 @@
 #include "level/look_at_behaviour.h"
 
+#include "level/guide_arrow.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -134,6 +136,28 @@ TEST(Guide, FollowsATargetThatMoves) {
   w.object("T25")->transform().setPosition({-4, 0, -4});
   w.frames(1);
   EXPECT_GT(glm::dot(w.forward(), glm::normalize(glm::vec3(-1, 0, -1))), 0.9999f);
+}
+
+// The arrow under the guide lies flat whatever the guide's tilt: a target far
+// below the guide still gives an arrow along the ground toward it, and one
+// straight below leaves the arrow where it was.
+TEST(GuideArrow, LiesFlatAndPointsAlongTheGroundTowardTheTarget) {
+  test::TestWorld w;
+  w.load(R"({"objects":[{"name":"Low","position":[3,-40,4]},{"name":"Below","position":[0,-9,0]},
+    {"name":"Guide","position":[0,4,0],"components":{"LookAtBehaviour":{"Target25":"Low","Target24":"Below"}},
+     "children":[{"name":"Arrow","components":{"GuideArrow":{}}}]}]})");
+  w.prefs().setInt("lastpoint", 1);
+  w.frames(1);
+  const Transform& arrow = w.object("Arrow")->transform();
+  EXPECT_LT(w.object("Guide")->transform().forward().y, -0.9f);  // the guide itself tips steeply
+  EXPECT_NEAR(arrow.up().y, 1.0f, 1e-5f);
+  EXPECT_GT(glm::dot(arrow.forward(), glm::vec3(0.6f, 0, 0.8f)), 0.9999f);
+
+  w.prefs().setInt("lastpoint", 0);
+  w.prefs().setInt("level8 point3 is active", 1);
+  w.frames(2);
+  EXPECT_GT(glm::dot(arrow.forward(), glm::vec3(0.6f, 0, 0.8f)), 0.9999f);
+  EXPECT_NEAR(arrow.up().y, 1.0f, 1e-5f);
 }
 
 }  // namespace

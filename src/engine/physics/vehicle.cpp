@@ -173,7 +173,7 @@ struct View {
 View viewNamed(const std::string& name) {
   if (name == "high chase") return {{0.0f, 9.0f, -14.0f}, {0.0f, 1.0f, 4.0f}, false};
   if (name == "cab") return {{0.0f, 2.5f, 2.6f}, {0.0f, 2.2f, 20.0f}, true};
-  return {{0.0f, 4.5f, -10.0f}, {0.0f, 1.5f, 3.0f}, false};
+  return {{0.0f, 6.5f, -11.0f}, {0.0f, 1.2f, 5.0f}, false};
 }
 
 }  // namespace

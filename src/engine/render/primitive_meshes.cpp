@@ -1,6 +1,8 @@
 #include "engine/render/primitive_meshes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace bd {
 
@@ -99,12 +101,74 @@ MeshData sphere() {
   return m;
 }
 
+// The arrow's outline seen from above, counter-clockwise: the tail's four
+// corners and the head's three.
+struct Point2 {
+  float x, z;
+};
+constexpr Point2 kArrowOutline[] = {{-0.18f, -0.5f}, {0.18f, -0.5f}, {0.18f, 0.02f}, {0.5f, 0.02f},
+                                    {0.0f, 0.5f},    {-0.5f, 0.02f}, {-0.18f, 0.02f}};
+constexpr int kArrowCorners = static_cast<int>(std::size(kArrowOutline));
+
+// The outline pushed out by grow on every side (each corner along its mitre).
+std::vector<Point2> grownOutline(float grow) {
+  std::vector<Point2> out;
+  for (int i = 0; i < kArrowCorners; ++i) {
+    const Point2 a = kArrowOutline[(i + kArrowCorners - 1) % kArrowCorners], p = kArrowOutline[i],
+                 b = kArrowOutline[(i + 1) % kArrowCorners];
+    // Outward normals of the two edges meeting here (counter-clockwise: to the right of travel).
+    glm::vec2 n1 = glm::normalize(glm::vec2(p.z - a.z, -(p.x - a.x)));
+    glm::vec2 n2 = glm::normalize(glm::vec2(b.z - p.z, -(b.x - p.x)));
+    glm::vec2 mitre = glm::normalize(n1 + n2);
+    const float along = grow / std::max(glm::dot(mitre, n1), 0.3f);
+    out.push_back({p.x + mitre.x * along, p.z + mitre.y * along});
+  }
+  return out;
+}
+
+MeshData arrow(float grow, float halfHeight, bool insideOut) {
+  MeshData m;
+  const std::vector<Point2> o = grownOutline(grow);
+  auto add = [&m](glm::vec3 p, glm::vec3 n) {
+    m.vertices.push_back({p, n, {p.x + 0.5f, p.z + 0.5f}});
+    return static_cast<uint32_t>(m.vertices.size() - 1);
+  };
+  auto tri = [&m, insideOut](uint32_t a, uint32_t b, uint32_t c) {
+    if (insideOut) m.indices.insert(m.indices.end(), {a, c, b});
+    else m.indices.insert(m.indices.end(), {a, b, c});
+  };
+  // Top and bottom: the tail's rectangle and the head's triangle.
+  const int faces[3][3] = {{0, 1, 2}, {0, 2, 6}, {5, 3, 4}};
+  for (int side = 0; side < 2; ++side) {
+    const float y = side == 0 ? halfHeight : -halfHeight;
+    const glm::vec3 n(0, side == 0 ? 1.0f : -1.0f, 0);
+    uint32_t at[kArrowCorners];
+    for (int i = 0; i < kArrowCorners; ++i) at[i] = add({o[i].x, y, o[i].z}, n);
+    for (const auto& f : faces) {
+      if (side == 0) tri(at[f[0]], at[f[1]], at[f[2]]);
+      else tri(at[f[0]], at[f[2]], at[f[1]]);
+    }
+  }
+  // The walls, each edge a quad facing out.
+  for (int i = 0; i < kArrowCorners; ++i) {
+    const Point2 a = o[i], b = o[(i + 1) % kArrowCorners];
+    const glm::vec3 n = glm::normalize(glm::vec3(b.z - a.z, 0.0f, -(b.x - a.x)));
+    const uint32_t a0 = add({a.x, -halfHeight, a.z}, n), b0 = add({b.x, -halfHeight, b.z}, n),
+                   b1 = add({b.x, halfHeight, b.z}, n), a1 = add({a.x, halfHeight, a.z}, n);
+    tri(a0, b0, b1);
+    tri(a0, b1, a1);
+  }
+  return m;
+}
+
 }  // namespace
 
 Primitive primitiveFromName(std::string_view name) {
   if (name == "cylinder") return Primitive::Cylinder;
   if (name == "sphere") return Primitive::Sphere;
   if (name == "plane" || name == "quad") return Primitive::Plane;
+  if (name == "arrow") return Primitive::Arrow;
+  if (name == "arrow hull") return Primitive::ArrowHull;
   return Primitive::Box;
 }
 
@@ -113,6 +177,8 @@ MeshData buildPrimitive(Primitive p) {
     case Primitive::Cylinder: return cylinder();
     case Primitive::Sphere: return sphere();
     case Primitive::Plane: return plane();
+    case Primitive::Arrow: return arrow(0.0f, 0.5f, false);
+    case Primitive::ArrowHull: return arrow(0.07f, 0.5f + 0.07f * 2.5f, true);
     default: return box();
   }
 }

@@ -1,6 +1,9 @@
 #pragma once
 // The shapes every scene is built from, one unit across and centred on the
 // origin (the plane lies in y = 0 facing up); a renderer's size stretches them.
+// The arrow is a flat slab pointing along +z, a tail and a head; its hull is
+// the same arrow a little larger, turned inside out: drawn over the arrow it
+// shows only around the edges, an outline from every side.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -20,7 +23,7 @@ struct MeshData {
   std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from outside
 };
 
-enum class Primitive { Box, Cylinder, Sphere, Plane, Count };
+enum class Primitive { Box, Cylinder, Sphere, Plane, Arrow, ArrowHull, Count };
 
 // Unknown mesh names draw as boxes, so a typo still shows where the object is.
 Primitive primitiveFromName(std::string_view name);
