@@ -91,7 +91,7 @@ def colours(rows):
     return len({p for row in rows[::4] for p in row[::4]})
 
 
-MIRROR_BOX = (80, 245, 330, 305)
+MIRROR_BOX = (100, 225, 340, 285)
 
 # Each screen: (picture, checks). A check is (what, function of the rows -> bool).
 # Places are pixels of a 1280 x 720 window, from the top left.

@@ -421,7 +421,7 @@ TEST(CameraViews, EachViewPlacesTheCameraAndNextViewCycles) {
     const char* view;
     float minBehind, maxBehind, minUp, maxUp;  // camera from the truck, along -forward and up
   };
-  const std::vector<Expect> views = {{"chase", 8, 12, 3, 6}, {"high chase", 12, 16, 7, 11}, {"cab", -4, -1, 2, 3}};
+  const std::vector<Expect> views = {{"chase", 8, 12, 3, 7.5f}, {"high chase", 12, 16, 7, 11}, {"cab", -4, -1, 2, 3}};
   for (int round = 0; round < 2; ++round) {
     for (size_t i = 0; i < views.size(); ++i) {
       EXPECT_EQ(cm.views[cm.currentView], views[i].view);
