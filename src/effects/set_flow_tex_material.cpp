@@ -1,9 +1,9 @@
 #include "effects/set_flow_tex_material.h"
 
-#include <charconv>
 #include <memory>
 
 #include "platform/log.h"
+#include "platform/number_text.h"
 #include "platform/render.h"
 #include "platform/render_settings.h"
 #include "platform/widgets.h"
@@ -12,12 +12,6 @@ namespace bd {
 
 namespace {
 const char* const kFlowShader = "lustrebox/Flowlight";
-}
-
-std::string shortDecimal(float v) {
-  char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, res.ptr);
 }
 
 void SetFlowTexMaterial::describe(ClassBuilder<SetFlowTexMaterial>& c) {
@@ -50,9 +44,9 @@ void SetFlowTexMaterial::awake() {
       yOffsetRate = r.y / t.y;
     }
   }
-  log().write(" widthRate" + shortDecimal(widthRate) + ", heightRate" + shortDecimal(heightRate) +
-              "\xEF\xBC\x8C xOffsetRate" + shortDecimal(xOffsetRate) + "\xEF\xBC\x8C yOffsetRate" +
-              shortDecimal(yOffsetRate));
+  log().write(" widthRate" + shortestDecimal(widthRate) + ", heightRate" + shortestDecimal(heightRate) +
+              "\xEF\xBC\x8C xOffsetRate" + shortestDecimal(xOffsetRate) + "\xEF\xBC\x8C yOffsetRate" +
+              shortestDecimal(yOffsetRate));
 }
 
 void SetFlowTexMaterial::start() { SetShader(); }

@@ -45,7 +45,4 @@ class SetFlowTexMaterial : public Component {
   Component* maskableGraphic = nullptr;
 };
 
-// Default short decimal form of a float: as few digits as read back the same.
-std::string shortDecimal(float v);
-
 }  // namespace bd

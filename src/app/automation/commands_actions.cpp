@@ -1,6 +1,7 @@
 // Pointer, trigger and call commands: what a player's touch or the truck's
 // collider would do to the scene, done between frames.
 #include <climits>
+#include <ostream>
 
 #include "app/autoplay.h"
 #include "app/automation/context.h"

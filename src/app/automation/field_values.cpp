@@ -8,6 +8,7 @@
 
 #include "app/automation/script.h"
 #include "app/automation/selector.h"
+#include "platform/number_text.h"
 #include "platform/object.h"
 #include "platform/render.h"
 
@@ -24,8 +25,7 @@ namespace {
 bool parseDouble(std::string_view text, double& out) {
   if (text.empty()) return false;
   if (text[0] == '+') text.remove_prefix(1);
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && end == text.data() + text.size();
+  return parseDecimal(text, out);
 }
 
 std::vector<double> parseNumbers(const std::string& text) {

@@ -8,6 +8,7 @@
 #include "app/automation/context.h"
 #include "app/game_app.h"
 #include "platform/engine.h"
+#include "platform/number_text.h"
 
 namespace bd {
 
@@ -67,8 +68,7 @@ double ScriptContext::numberArg(const Word& w, const char* what) const {
   double d = 0;
   std::string t = w.text;
   if (!t.empty() && t[0] == '+') t.erase(0, 1);
-  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), d);
-  if (w.quoted || t.empty() || ec != std::errc() || end != t.data() + t.size() || !std::isfinite(d)) {
+  if (w.quoted || !parseDecimal(t, d) || !std::isfinite(d)) {
     error(std::string(what) + " is a number, not '" + w.text + "'");
   }
   return d;

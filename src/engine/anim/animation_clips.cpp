@@ -48,7 +48,8 @@ class ClipParser {
   }
 
   void onlyKeys(const Json& j, const std::string& where, std::initializer_list<const char*> allowed) const {
-    for (const auto& [key, value] : j.items()) {
+    for (const auto& item : j.items()) {
+      const std::string& key = item.key();
       if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; })) {
         fail(where, "unknown key '" + key + "'");
       }
