@@ -115,14 +115,16 @@ class Toggle : public Component {
 };
 
 // A panel over a screen: while it shows, the focus stays among its own
-// widgets, starting at first (or the first focusable inside it), and (when blocking) it takes every press on
-// the screen, so nothing outside it can be pressed. A non-blocking panel
-// only says where the focus starts on its screen.
+// widgets, starting at first (or, while first cannot hold it, the first of
+// orElse that can, or the first focusable inside it), and (when blocking) it
+// takes every press on the screen, so nothing outside it can be pressed. A
+// non-blocking panel only says where the focus starts on its screen.
 class UiPanel : public Component {
   BD_COMPONENT(UiPanel)
  public:
   static void describe(ClassBuilder<UiPanel>& c);
   ObjRef first;
+  std::vector<ObjRef> orElse;  // the outcome panel's next level, once the reward offer has gone
   bool blocking = true;
 };
 

@@ -193,6 +193,58 @@ TEST(ScriptActions, ClickRunsTheClickListOnlyOfAnActiveButton) {
   EXPECT_EQ(r.out, "FAIL t.bds:2: click TestPanel{count=3}.target (got 'Child' inactive)\n2 passed, 1 failed\n");
 }
 
+// A screen of two buttons, one half under a third, and a panel that can open
+// over all of them: taps land where the window's pointer would.
+const char* kTapScene = R"({"objects": [
+  {"name": "Counter", "components": {"TestPanel": {"count": 0}}},
+  {"name": "Opener", "components": {"TestPanel": {"count": -1, "target": "Canvas/Dialog"}}},
+  {"name": "Canvas", "components": {"RectTransform": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+   "children": [
+     {"name": "Left", "components": {"RectTransform": {"anchoredPosition": [-300, 0], "sizeDelta": [200, 100]},
+        "Image": {}, "Button": {"onClick": [{"target": "Counter", "call": "TestPanel.add", "arg": 1}]}}},
+     {"name": "Right", "components": {"RectTransform": {"anchoredPosition": [300, 0], "sizeDelta": [200, 100]},
+        "Image": {}, "Button": {"onClick": [{"target": "Counter", "call": "TestPanel.add", "arg": 10}]}}},
+     {"name": "Cover", "components": {"RectTransform": {"anchoredPosition": [300, 20], "sizeDelta": [100, 100]},
+        "Image": {}, "Button": {"onClick": [{"target": "Counter", "call": "TestPanel.add", "arg": 100}]}}},
+     {"name": "Dialog", "active": false, "components": {"RectTransform": {"sizeDelta": [400, 300]}, "Image": {},
+        "UiPanel": {"first": "./Ok"}},
+      "children": [
+        {"name": "Ok", "components": {"RectTransform": {"anchoredPosition": [0, -80], "sizeDelta": [120, 60]},
+           "Image": {}, "Button": {"onClick": [{"target": "Counter", "call": "TestPanel.add", "arg": 1000}]}}}
+      ]}
+   ]}
+]})";
+
+TEST(ScriptActions, TapPressesAtTheWidgetsCentreAndFailsNamingWhatLiesOverIt) {
+  ScriptWorld w(kTapScene);
+  auto r = w.run(lines({"launch", "tap @Left", "expect value @Counter.count 1",
+                        // Right's centre lies under Cover: the press is Cover's, and the tap fails.
+                        "tap @Right", "expect value @Counter.count 1",
+                        // At 1280x720 the canvas is the reference, y down in pixels: Left's
+                        // centre, then Cover's lower half over Right, then Right below Cover.
+                        "tap-at 340 360", "expect value @Counter.count 2",
+                        "tap-at 940 330", "expect value @Counter.count 102",
+                        "tap-at 940 395", "expect value @Counter.count 112",
+                        "tap @Dialog/Ok"}));
+  EXPECT_EQ(r.out,
+            "FAIL t.bds:4: tap @Right (got 'Canvas/Cover' lies over 'Canvas/Right' and takes the press)\n"
+            "FAIL t.bds:12: tap @Dialog/Ok (got 'Dialog/Ok' inactive)\n"
+            "5 passed, 2 failed\n");
+}
+
+TEST(ScriptActions, AnOpenPanelTakesEveryTapAndTheFocusAndGivesTheFocusBack) {
+  ScriptWorld w(kTapScene);
+  auto r = w.run(lines({"launch", "frames 1", "expect focus @Left", "key Right", "expect focus @Right",
+                        "call @Opener.TestPanel.showChild", "frames 1", "expect focus @Dialog/Ok",
+                        "tap @Left", "tap-at 340 360", "key Left", "expect focus @Dialog/Ok",
+                        "expect value @Counter.count 0", "key Enter", "expect value @Counter.count 1000",
+                        "call @Opener.TestPanel.hideChild", "frames 1", "expect focus @Right", "pad a",
+                        "expect value @Counter.count 1010"}));
+  EXPECT_EQ(r.out,
+            "FAIL t.bds:9: tap @Left (got 'Canvas/Dialog' lies over 'Canvas/Left' and takes the press)\n"
+            "8 passed, 1 failed\n");
+}
+
 TEST(ScriptActions, PressAndReleaseReachTheObjectsComponents) {
   ScriptWorld w;
   auto r = w.run(lines({"launch", "press @Gate", "expect value @Gate.downs 1", "expect value @Gate.ups 0",

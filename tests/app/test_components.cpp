@@ -34,6 +34,7 @@ void TestPanel::describe(ClassBuilder<TestPanel>& c) {
   c.op("rename", &TestPanel::rename);
   c.op("goSecond", &TestPanel::goSecond);
   c.op("showChild", &TestPanel::showChild);
+  c.op("hideChild", &TestPanel::hideChild);
   c.op("stop", &TestPanel::stop);
   c.op("askChannel", &TestPanel::askChannel);
 }
@@ -50,6 +51,9 @@ void TestPanel::update() {
 void TestPanel::goSecond() { scenes().load("second"); }
 void TestPanel::showChild() {
   if (target) target->setActive(true);
+}
+void TestPanel::hideChild() {
+  if (target) target->setActive(false);
 }
 void TestPanel::stop() { engine().quit(); }
 void TestPanel::askChannel() {

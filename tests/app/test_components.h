@@ -25,6 +25,7 @@ class TestPanel : public Component {
   void rename(std::string s) { label = std::move(s); }
   void goSecond();
   void showChild();
+  void hideChild();
   void stop();
   void askChannel();
 

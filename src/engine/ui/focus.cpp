@@ -57,18 +57,29 @@ std::vector<int> focusableNodes(const UiLayout& layout) {
 
 int focusNeighbour(const UiLayout& layout, const std::vector<int>& candidates, int from, glm::vec2 dir) {
   if (from < 0) return -1;
-  const glm::vec2 start = centre(layout.nodes[from]);
+  const UiNode& origin = layout.nodes[from];
+  const glm::vec2 start = centre(origin);
+  const glm::vec2 across(std::abs(dir.y), std::abs(dir.x));
+  // The span of the origin across the direction: widgets it meets going
+  // straight on (the same row, the same column) come before any off to a side.
+  const float lo = glm::dot(origin.min, across), hi = glm::dot(origin.max, across);
+  const float reach = 0.25f * std::abs(glm::dot(origin.max - origin.min, dir));
   int best = -1;
+  bool bestInBeam = false;
   float bestScore = std::numeric_limits<float>::max();
   for (int c : candidates) {
     if (c == from) continue;
-    const glm::vec2 v = centre(layout.nodes[c]) - start;
+    const UiNode& n = layout.nodes[c];
+    const glm::vec2 v = centre(n) - start;
     const float along = glm::dot(v, dir);
-    if (along <= 1.0f) continue;
+    // Ahead means clearly past the origin's middle, not a few units lower on the same row.
+    if (along <= std::max(1.0f, reach)) continue;
+    const bool inBeam = glm::dot(n.max, across) > lo && glm::dot(n.min, across) < hi;
     // Off the line counts double: the widget straight ahead beats a nearer one aside.
-    const float score = along + 2.0f * std::abs(v.x * dir.y - v.y * dir.x);
-    if (score < bestScore) {
+    const float score = inBeam ? along : along + 2.0f * std::abs(v.x * dir.y - v.y * dir.x);
+    if ((inBeam && !bestInBeam) || (inBeam == bestInBeam && score < bestScore)) {
       bestScore = score;
+      bestInBeam = inBeam;
       best = c;
     }
   }
@@ -92,6 +103,7 @@ int FocusNavigator::focusedNode(const UiLayout& layout) const {
 
 void FocusNavigator::reset() {
   focused_ = ObjRef();
+  hadPlace_ = false;
   given_.clear();
   seen_.clear();
 }
@@ -116,6 +128,9 @@ int FocusNavigator::defaultNode(const UiLayout& layout, const std::vector<int>& 
     const UiNode& n = layout.nodes[i];
     if (!n.panel || (n.panel->blocking && i != layout.blocker)) continue;
     if (int c = isCandidate(n.panel->first.get()); c >= 0) return c;
+    for (const ObjRef& r : n.panel->orElse) {
+      if (int c = isCandidate(r.get()); c >= 0) return c;
+    }
   }
   return focusNext(layout, candidates, -1);
 }
@@ -150,7 +165,15 @@ void FocusNavigator::follow(const UiLayout& layout, const std::vector<int>& cand
   seen_ = std::move(now);
   const int at = focusedNode(layout);
   if (at < 0 || std::find(candidates.begin(), candidates.end(), at) == candidates.end()) {
-    const int d = defaultNode(layout, candidates);
+    // A widget that went and left another in its place (music on, music off)
+    // leaves the focus to it; else the focus starts over on the panel.
+    int d = -1;
+    if (focused_.get() && hadPlace_) {
+      for (int c : candidates) {
+        if (layout.nodes[c].contains(lastPlace_)) d = c;
+      }
+    }
+    if (d < 0) d = defaultNode(layout, candidates);
     focused_ = d >= 0 ? ObjRef(layout.nodes[d].object) : ObjRef();
   }
 }
@@ -168,6 +191,8 @@ int FocusNavigator::update(const UiLayout& layout, const Input& input) {
     if (int next = focusNeighbour(layout, candidates, at, dir); next >= 0) at = next;
   }
   if (at >= 0) focused_ = ObjRef(layout.nodes[at].object);
+  hadPlace_ = at >= 0;
+  if (at >= 0) lastPlace_ = centre(layout.nodes[at]);
   // Keys of a button's own, while nothing lies over it.
   std::vector<Button*> keyed;
   for (int i = 0; i < static_cast<int>(layout.nodes.size()); ++i) {

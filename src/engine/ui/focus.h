@@ -52,6 +52,8 @@ class FocusNavigator {
   ObjRef focused_;
   std::vector<Given> given_;  // innermost last: given back when its owner goes
   std::vector<ObjRef> seen_;  // last frame's focusable widgets
+  glm::vec2 lastPlace_{0.0f};  // where the focused widget was last seen
+  bool hadPlace_ = false;
 };
 
 }  // namespace bd

@@ -101,6 +101,7 @@ BD_REGISTER(Toggle)
 
 void UiPanel::describe(ClassBuilder<UiPanel>& c) {
   c.field("first", &UiPanel::first);
+  c.field("orElse", &UiPanel::orElse);
   c.field("blocking", &UiPanel::blocking);
 }
 BD_REGISTER(UiPanel)
