@@ -9,6 +9,7 @@
 #include "platform/host.h"
 #include "engine/physics/bullet/physics_bullet.h"
 #include "engine/prefs/prefs_file.h"
+#include "engine/audio/sound_cues.h"
 #include "engine/core/scene_loader.h"
 #include "platform/scenes.h"
 
@@ -72,6 +73,7 @@ bool GameApp::launch() {
   physics_ = makeBulletPhysics();
   services.physics = physics_.get();
   engine_ = std::make_unique<Engine>(services);
+  sound_ = std::make_unique<SoundCues>();
   engine_->setDevMode(setup_.dev);
   pushConfig(effectiveConfig(), *engine_, host_.get());
   Engine* engine = engine_.get();
@@ -129,8 +131,11 @@ bool GameApp::frame(double dt) {
   if (!guarded([this, dt] {
         ui_.navigate(*engine_);
         engine_->frame(dt);
-      }))
+        for (int n = ui_.takeClicks(); n > 0; --n) engine_->audio().interfaceClicked();
+        if (AudioOutput& out = engine_->audio().output(); out.audible()) out.apply(sound_->poll(*engine_));
+      })) {
     return false;
+  }
   checkQuit();
   return !stopped();
 }

@@ -20,6 +20,7 @@ namespace bd {
 class Engine;
 class Host;
 class PhysicsWorld;
+class SoundCues;
 
 struct AppSetup {
   std::string assetRoot;  // the assets folder (findAssetRoot)
@@ -60,8 +61,9 @@ class GameApp {
   // Ends the running game as a player's quit does (the save reaches the disk),
   // then launches again, reading the save back from the data directory.
   bool relaunch();
-  // One frame of dt seconds of wall time. Does nothing once the game has
-  // stopped; false when it has stopped (quit or failure).
+  // One frame of dt seconds of wall time, then its sound worked out from the
+  // scene it left and handed to the engine's audio output (when one listens).
+  // Does nothing once the game has stopped; false when it has stopped (quit or failure).
   bool frame(double dt);
 
   // The game asked to quit; the preferences are on the disk by then.
@@ -96,6 +98,7 @@ class GameApp {
   std::unique_ptr<Host> host_;
   std::unique_ptr<PhysicsWorld> physics_;  // outlives the engine that steps it
   std::unique_ptr<Engine> engine_;
+  std::unique_ptr<SoundCues> sound_;  // what the frame should sound like, when anything listens
   bool quitted_ = false;
   std::string failure_;
 };

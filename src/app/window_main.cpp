@@ -11,6 +11,8 @@
 #include "app/game_app.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
+#include "backend/sdl_gl/gl_renderer.h"
+#include "backend/sdl_gl/mixer.h"
 #include "backend/sdl_gl/window_backend.h"
 
 namespace bd {
@@ -27,17 +29,18 @@ const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_
 
 class Control : public WindowControl {
  public:
-  explicit Control(WindowBackend& backend) : backend_(backend) {}
+  Control(WindowBackend& window, GlRenderer& renderer) : window_(window), renderer_(renderer) {}
   bool saveScreenshot(const std::string& path, std::string& why) override {
-    return backend_.saveScreenshot(path, why);
+    return renderer_.saveScreenshot(path, why);
   }
-  void click(float x, float y) override { backend_.queueClick(x, y); }
+  void click(float x, float y) override { window_.queueClick(x, y); }
   void drag(float fromX, float fromY, float toX, float toY) override {
-    backend_.queueDrag({fromX, fromY}, {toX, toY});
+    window_.queueDrag({fromX, fromY}, {toX, toY});
   }
 
  private:
-  WindowBackend& backend_;
+  WindowBackend& window_;
+  GlRenderer& renderer_;
 };
 
 }  // namespace
@@ -79,38 +82,49 @@ int runWindowed(GameApp& app, const WindowRunOptions& options, std::ostream& err
   if (options.resolution) settings.size = {options.resolution->first, options.resolution->second};
   settings.fullscreen = options.mode == WindowMode::Fullscreen;
   settings.vsync = options.vsync;
-  settings.screenshotDir = app.setup().dataDir;
-  settings.sound = options.sound;
-  settings.quality = options.quality;
+  RendererSettings drawing;
+  drawing.screenshotDir = app.setup().dataDir;
+  drawing.quality = options.quality;
   std::string why;
-  std::unique_ptr<WindowBackend> backend = WindowBackend::open(settings, why);
-  if (!backend) {
+  // The renderer's GL objects go before the window's context: declared after it.
+  std::unique_ptr<WindowBackend> window = WindowBackend::open(settings, why);
+  std::unique_ptr<GlRenderer> renderer = window ? GlRenderer::create(*window, drawing, why) : nullptr;
+  if (!renderer) {
     err << "binday: " << why << "\n";
     return 1;
   }
-  if (std::string w = backend->takeWarning(); !w.empty()) err << "binday: " << w << "\n";
+  auto warn = [&] {
+    for (std::string w : {window->takeWarning(), renderer->takeWarning()}) {
+      if (!w.empty()) err << "binday: " << w << "\n";
+    }
+  };
+  warn();
   if (!app.launched() && !app.launch()) {
     err << "binday: " << app.failure() << "\n";
     return 1;
   }
   Engine& engine = app.engine();
-  backend->useInterface(app.ui());
+  window->useInterface(app.ui());
   if (options.playLevel) {
     chooseLevel(app.prefs(), *options.playLevel);
     app.prefs().setInt("load", 0);
     // A timed run is played by the bot, as a player would drive it.
     AutoDriver::attach(engine)->report = [](const std::string&) {};
   }
-  engine.onRender = [&backend](Engine& e) { backend->render(e); };
-  engine.setScreenCapture(&backend->screenCapture());
-  Control control(*backend);
+  engine.setRenderer(renderer.get());
+  engine.setScreenCapture(&renderer->screenCapture());
+  // The sound device opens once the first frame is on the screen: finding
+  // one can take longer than drawing that frame.
+  std::unique_ptr<Mixer> mixer;
+  bool soundPending = options.sound;
+  Control control(*window, *renderer);
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   bool closed = false;
   for (long n = 0; !options.frames || n < *options.frames; ++n) {
     const auto start = Clock::now();
-    if (!backend->pollEvents(engine)) {
+    if (!window->pollEvents(engine)) {
       closed = true;
       break;
     }
@@ -119,10 +133,19 @@ int runWindowed(GameApp& app, const WindowRunOptions& options, std::ostream& err
     if (options.fixedStep) dt = *options.fixedStep;
     last = start;
     const bool running = app.frame(dt);
-    backend->updateSound(engine);
     if (options.afterFrame) options.afterFrame(n, control);
-    if (std::string shot = backend->present(); !shot.empty()) err << "binday: screenshot saved to " << shot << "\n";
-    if (std::string w = backend->takeWarning(); !w.empty()) err << "binday: " << w << "\n";
+    if (std::string shot = renderer->writeScreenshots(window->takeScreenshotKey()); !shot.empty()) {
+      err << "binday: screenshot saved to " << shot << "\n";
+    }
+    window->present();
+    if (soundPending) {
+      soundPending = false;
+      std::string noSound;
+      mixer = Mixer::open(noSound);
+      if (mixer) engine.setAudioOutput(mixer.get());
+      else err << "binday: " << noSound << "\n";
+    }
+    warn();
     // The first picture is the launch screen, as when the game starts; the
     // level is asked for once it is shown, and is there from the next frame's end.
     if (n == 0 && options.playLevel) engine.scenes().load("gameplay");
@@ -133,9 +156,9 @@ int runWindowed(GameApp& app, const WindowRunOptions& options, std::ostream& err
     }
     if (!running) break;
   }
-  engine.onRender = nullptr;
+  engine.setRenderer(nullptr);
   engine.setScreenCapture(nullptr);
-  backend->releaseEngine(engine);
+  engine.setAudioOutput(nullptr);
   // Closing the window ends the game with the player's progress saved.
   if (closed) app.prefs().flush();
   if (!app.failure().empty()) {

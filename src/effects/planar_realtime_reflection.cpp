@@ -23,7 +23,7 @@ void PlanarRealtimeReflection::describe(ClassBuilder<PlanarRealtimeReflection>& 
 }
 
 PlanarRealtimeReflection::~PlanarRealtimeReflection() {
-  RenderSettings::instance().releaseRenderTexture(m_ReflectionTexture);
+  engine().renderSettings().releaseRenderTexture(m_ReflectionTexture);
 }
 
 bool PlanarRealtimeReflection::meshFirstVertex(glm::vec3& vertex, glm::vec3& normal) const {
@@ -65,7 +65,7 @@ void PlanarRealtimeReflection::onWillRender(Camera& cam) {
   const glm::vec3 pos = transform().position();
   const glm::vec3 normal = (m_NormalsFromMesh && hasMesh) ? m_calculatedNormal : transform().up();
 
-  RenderSettings& settings = RenderSettings::instance();
+  RenderSettings& settings = engine().renderSettings();
   const int oldPixelLightCount = settings.pixelLightCount();
   if (m_DisablePixelLights) settings.setPixelLightCount(0);
 
@@ -112,7 +112,7 @@ void PlanarRealtimeReflection::onWillRender(Camera& cam) {
 
 void PlanarRealtimeReflection::onDisable() {
   if (m_ReflectionTexture) {
-    RenderSettings::instance().releaseRenderTexture(m_ReflectionTexture);
+    engine().renderSettings().releaseRenderTexture(m_ReflectionTexture);
     m_ReflectionTexture.reset();
   }
   for (Companion& c : m_ReflectionCameras) {
@@ -131,7 +131,7 @@ Camera* PlanarRealtimeReflection::companionFor(const Camera& camera) const {
 Camera* PlanarRealtimeReflection::CreateSurfaceObjects(Camera& currentCamera) {
   const std::string id = std::to_string(object().instanceId());
   if (!m_ReflectionTexture || m_OldReflectionTextureSize != m_TextureResolution) {
-    RenderSettings& settings = RenderSettings::instance();
+    RenderSettings& settings = engine().renderSettings();
     settings.releaseRenderTexture(m_ReflectionTexture);
     m_ReflectionTexture =
         settings.createRenderTexture("__SurfaceReflection" + id, m_TextureResolution, m_TextureResolution, 16);

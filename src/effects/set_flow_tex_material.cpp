@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/number_text.h"
 #include "platform/render.h"
@@ -31,7 +32,7 @@ void SetFlowTexMaterial::awake() {
     maskableGraphic = object().get<Text>();
   }
   if (auto* image = dynamic_cast<Image*>(maskableGraphic)) {
-    const ShaderInfo* shader = RenderSettings::instance().findShader(kFlowShader);
+    const ShaderInfo* shader = engine().renderSettings().findShader(kFlowShader);
     image->material = std::make_shared<Material>(object().name() + " (flow light)",
                                                  shader ? shader->name : std::string(kFlowShader));
     // An image without a picture keeps the whole-texture rates.

@@ -65,7 +65,9 @@ void missioncomplete::start() {
 void missioncomplete::update() {
   // The end panels have their own buttons; the back key leaves them alone.
   if (isActive(faileddialogs) || isActive(completedialogs)) return;
-  if (!input().keyDown(Key::Escape)) return;
+  // Switching away while playing pauses, as the back key does on a phone.
+  const bool focusGoneWhilePlaying = input().focusLost() && time().timeScale() == 1.0f;
+  if (!input().keyDown(Key::Escape) && !focusGoneWhilePlaying) return;
   if (isActive(pausedialogs)) {
     resumegame();
   } else {

@@ -13,6 +13,8 @@
 #include "platform/audio.h"
 #include "platform/component.h"
 #include "platform/input.h"
+#include "platform/render_settings.h"
+#include "platform/renderer.h"
 #include "platform/scenes.h"
 #include "platform/time.h"
 
@@ -26,6 +28,7 @@ class Resources;
 class PhysicsWorld;
 class SceneLoader;
 class ScreenCapture;
+class ClipLibrary;
 
 // The services an engine is given; the caller owns them.
 struct EngineServices {
@@ -54,6 +57,15 @@ class Engine {
   PhysicsWorld& physics() { return *physics_; }
   Input& input() { return input_; }
   Audio& audio() { return audio_; }
+  // Draws each frame after lateUpdate; the one that draws nothing until a window sets one.
+  Renderer& renderer() { return *renderer_; }
+  void setRenderer(Renderer* renderer) { renderer_ = renderer ? renderer : &nullRenderer_; }
+  // The sound device (Audio::output); the silent one until a window sets one.
+  void setAudioOutput(AudioOutput* output) { audio_.setOutput(output); }
+  RenderSettings& renderSettings() { return renderSettings_; }
+  // The game's animation clips, read from the resources on first use (animation_clips.h).
+  const std::shared_ptr<const ClipLibrary>& clipCache() const { return clips_; }
+  void setClipCache(std::shared_ptr<const ClipLibrary> clips) { clips_ = std::move(clips); }
   Scenes& scenes() { return scenes_; }
 
   // --- objects
@@ -127,8 +139,6 @@ class Engine {
   // Screenshots of the drawn frame; the window backend sets one, headless has none.
   void setScreenCapture(ScreenCapture* capture) { screenCapture_ = capture; }
   ScreenCapture* screenCapture() const { return screenCapture_; }
-  // Called by the window backend before and after drawing.
-  std::function<void(Engine&)> onRender;
 
   // Internal, for Object and Component.
   void onObjectActivated(Object& object);
@@ -171,6 +181,14 @@ class Engine {
   Time time_;
   Input input_;
   Audio audio_;
+  class NullRenderer : public Renderer {
+   public:
+    void render(Engine&) override {}
+  };
+  NullRenderer nullRenderer_;
+  Renderer* renderer_ = &nullRenderer_;
+  RenderSettings renderSettings_;
+  std::shared_ptr<const ClipLibrary> clips_;
   Scenes scenes_;
   std::unique_ptr<SceneLoader> loader_;
 

@@ -42,12 +42,21 @@ class Input {
   glm::vec2 axis() const { return axis_; }
   void setAxis(glm::vec2 a) { axis_ = a; }
 
-  void endFrame() { down_.clear(); }
+  // The window lost the focus since the last frame (the player switched away);
+  // the game decides what that means.
+  bool focusLost() const { return focusLost_; }
+  void reportFocusLost() { focusLost_ = true; }
+
+  void endFrame() {
+    down_.clear();
+    focusLost_ = false;
+  }
 
  private:
   std::set<Key> down_;
   std::set<Key> held_;
   glm::vec2 axis_{0.0f};
+  bool focusLost_ = false;
 };
 
 }  // namespace bd

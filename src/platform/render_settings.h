@@ -1,5 +1,5 @@
 #pragma once
-// Global rendering state the game may read or change: the per-pixel light
+// The engine's rendering state (Engine::renderSettings) the game may read or change: the per-pixel light
 // count, the shaders known by name (with the properties each accepts) and the
 // render textures the game created, by name, so the window backend can find
 // the texture a material or a camera names.
@@ -27,7 +27,7 @@ using RenderTexturePtr = std::shared_ptr<RenderTexture>;
 
 class RenderSettings {
  public:
-  static RenderSettings& instance();
+  RenderSettings();
 
   int pixelLightCount() const { return pixelLightCount_; }
   void setPixelLightCount(int n) { pixelLightCount_ = n < 0 ? 0 : n; }
@@ -44,7 +44,6 @@ class RenderSettings {
   size_t renderTextureCount() const { return textures_.size(); }
 
  private:
-  RenderSettings();
   int pixelLightCount_ = 4;
   std::map<std::string, ShaderInfo> shaders_;
   std::map<std::string, RenderTexturePtr> textures_;

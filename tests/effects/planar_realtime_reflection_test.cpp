@@ -107,9 +107,9 @@ TEST_F(Surface, PreparesAMirroredDisabledCompanionAndTheSurfaceMatrices) {
   EXPECT_FLOAT_EQ(comp->fieldOfView, 50.0f);
   const std::string tex = "__SurfaceReflection" + std::to_string(refl->object().instanceId());
   EXPECT_EQ(comp->targetTexture, tex);
-  ASSERT_TRUE(RenderSettings::instance().findRenderTexture(tex));
-  EXPECT_EQ(RenderSettings::instance().findRenderTexture(tex)->width, 256);
-  EXPECT_EQ(RenderSettings::instance().findRenderTexture(tex)->depthBits, 16);
+  ASSERT_TRUE(w.engine().renderSettings().findRenderTexture(tex));
+  EXPECT_EQ(w.engine().renderSettings().findRenderTexture(tex)->width, 256);
+  EXPECT_EQ(w.engine().renderSettings().findRenderTexture(tex)->depthBits, 16);
 
   // The plane sits at y = 1 + 0.07: the camera at y 5 is mirrored to y = 2 * 1.07 - 5.
   EXPECT_NEAR(comp->object().transform().position().y, 2.0f * 1.07f - 5.0f, 1e-4f);
@@ -122,7 +122,7 @@ TEST_F(Surface, PreparesAMirroredDisabledCompanionAndTheSurfaceMatrices) {
   const glm::mat4 scaleOffset = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)), glm::vec3(0.5f));
   expectMatrixNear(m.getMatrix("_ProjMatrix"),
                    scaleOffset * cam->projectionMatrix() * cam->viewMatrix() * refl->transform().localToWorld());
-  EXPECT_EQ(RenderSettings::instance().pixelLightCount(), 4);
+  EXPECT_EQ(w.engine().renderSettings().pixelLightCount(), 4);
 }
 
 TEST_F(Surface, ObliqueNearPlaneOfTheCompanionLiesOnTheSurface) {
@@ -152,7 +152,7 @@ TEST_F(Surface, TextureRebuiltWhenTheResolutionChanges) {
   refl->onWillRender(*cam);
   ASSERT_NE(refl->reflectionTexture(), before);
   EXPECT_EQ(refl->reflectionTexture()->width, 512);
-  EXPECT_EQ(RenderSettings::instance().findRenderTexture(before->name), refl->reflectionTexture());
+  EXPECT_EQ(w.engine().renderSettings().findRenderTexture(before->name), refl->reflectionTexture());
 }
 
 TEST_F(Surface, DisablingDestroysTextureAndCompanions) {
@@ -162,7 +162,7 @@ TEST_F(Surface, DisablingDestroysTextureAndCompanions) {
   refl->setEnabled(false);
   EXPECT_EQ(refl->reflectionTexture(), nullptr);
   EXPECT_EQ(refl->companionCount(), 0u);
-  EXPECT_EQ(RenderSettings::instance().findRenderTexture(tex), nullptr);
+  EXPECT_EQ(w.engine().renderSettings().findRenderTexture(tex), nullptr);
   w.frames(1);
   for (Object* o : w.engine().allObjects()) EXPECT_EQ(o->name().rfind("Surface Refl Camera", 0), std::string::npos);
   // A disabled surface prepares nothing.

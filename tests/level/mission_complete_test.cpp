@@ -225,6 +225,18 @@ TEST(Pause, BackKeyPausesAndResumes) {
   EXPECT_EQ(w.timeScale(), 1.0f);
 }
 
+TEST(Pause, SwitchingAwayPausesPlayButNeverResumes) {
+  GameplayWorld w;
+  w.prefs().setInt("soundOnOff", 1);
+  play(w);
+  w.engine().input().reportFocusLost();
+  w.frames(2);
+  expectPaused(w);
+  w.engine().input().reportFocusLost();
+  w.frames(2);
+  expectPaused(w);
+}
+
 TEST(Pause, BackKeyIsIgnoredOnTheEndPanels) {
   for (const char* panel : {"Complete", "Failed"}) {
     GameplayWorld w;

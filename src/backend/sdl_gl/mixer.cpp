@@ -9,7 +9,6 @@
 
 #include <SDL.h>
 
-#include "engine/audio/sound_cues.h"
 #include "engine/audio/synth.h"
 
 namespace bd {

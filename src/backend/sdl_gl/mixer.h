@@ -5,21 +5,22 @@
 #include <memory>
 #include <string>
 
+#include "platform/audio.h"
+
 namespace bd {
 
-struct SoundFrame;
-
-class Mixer {
+// The window build's audio output (Engine::setAudioOutput).
+class Mixer : public AudioOutput {
  public:
   // Opens the default sound device; null (and why) when there is none.
   // The clips are made on a thread of their own, so the first frames may be silent.
   static std::unique_ptr<Mixer> open(std::string& why);
-  ~Mixer();
+  ~Mixer() override;
   Mixer(const Mixer&) = delete;
   Mixer& operator=(const Mixer&) = delete;
 
   // Starts this frame's cues and sets the engine, music and volume.
-  void apply(const SoundFrame& frame);
+  void apply(const SoundFrame& frame) override;
 
  private:
   struct Impl;

@@ -218,8 +218,8 @@ void SceneRenderer::addInstance(View& view, Primitive mesh, GLuint texture, Kind
   ++stats_.instances;
 }
 
-GLuint SceneRenderer::textureTarget(const std::string& name) {
-  RenderTexturePtr asked = RenderSettings::instance().findRenderTexture(name);
+GLuint SceneRenderer::textureTarget(const RenderSettings& settings, const std::string& name) {
+  RenderTexturePtr asked = settings.findRenderTexture(name);
   if (!asked) return 0;
   TextureTarget& t = textureTargets_[name];
   // The screen's size decides how fine the picture needs to be.
@@ -278,7 +278,7 @@ void SceneRenderer::gather(Engine& engine, Camera* camera, View& view, Pass pass
     // Without reflections (or before the texture exists) a mirror shows its own colour.
     if (mirror && preset_.reflections) {
       const std::string name = m->getTexture(kReflectionProperty);
-      if (GLuint reflection = name.empty() ? 0 : textureTarget(name); reflection) {
+      if (GLuint reflection = name.empty() ? 0 : textureTarget(engine.renderSettings(), name); reflection) {
         kind = Kind::Mirror;
         // The picture in it is lit already; its colour only tints it.
         inst.color.w = 1.0f;
@@ -602,7 +602,7 @@ void SceneRenderer::draw(Engine& engine, GLuint framebuffer, glm::ivec2 size, gl
   if (preset_.reflections) drawTextures(engine, sky, textures);
   const bool shadows = preset_.shadowMap && (drawShadowMap(engine, *camera, textures), shadowMap_.ready());
   for (auto it = textureTargets_.begin(); it != textureTargets_.end();) {
-    const bool gone = !RenderSettings::instance().findRenderTexture(it->first);
+    const bool gone = !engine.renderSettings().findRenderTexture(it->first);
     it = (gone || frame_ - it->second.lastUsed > kUnusedTargetFrames) ? textureTargets_.erase(it) : std::next(it);
   }
 

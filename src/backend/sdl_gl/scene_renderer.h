@@ -24,6 +24,7 @@
 namespace bd {
 
 class Engine;
+class RenderSettings;
 class Camera;
 class Object;
 namespace gl {
@@ -130,7 +131,7 @@ class SceneRenderer {
   void drawTextures(Engine& engine, const Sky& sky, gl::TextureCache& textures);
   void drawShadowMap(Engine& engine, Camera& camera, gl::TextureCache& textures);
   // The picture of the render texture of that name, made to the preset's size; 0 when none.
-  GLuint textureTarget(const std::string& name);
+  GLuint textureTarget(const RenderSettings& settings, const std::string& name);
 
   GpuMesh meshes_[static_cast<int>(Primitive::Count)];
   Program lit_, shadowed_, mirror_, depth_;

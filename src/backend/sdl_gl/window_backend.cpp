@@ -1,12 +1,9 @@
 #include "backend/sdl_gl/window_backend.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <map>
-#include <ctime>
-#include <filesystem>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -15,20 +12,13 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
-#include <stb/stb_image_write.h>
 
-#include "platform/engine.h"
-#include "backend/sdl_gl/gl_util.h"
-#include "platform/screen_capture.h"
-#include "engine/audio/sound_cues.h"
-#include "platform/vehicle.h"
+#include "engine/render/render_quality.h"
 #include "engine/ui/driving_controls.h"
-#include "backend/sdl_gl/interface_renderer.h"
-#include "backend/sdl_gl/mixer.h"
 #include "engine/ui/interface_input.h"
-#include "backend/sdl_gl/render_target.h"
-#include "backend/sdl_gl/scene_renderer.h"
 #include "engine/ui/ui_layout.h"
+#include "platform/engine.h"
+#include "platform/vehicle.h"
 
 namespace bd {
 
@@ -83,59 +73,12 @@ float padAxis(SDL_GameController* pad, SDL_GameControllerAxis axis) {
   return std::copysign(std::min(1.0f, (size - kDeadZone) / (1.0f - kDeadZone)), v);
 }
 
-// A free name in dir for a new screenshot, stamped with the local time.
-std::string screenshotPath(const std::string& dir) {
-  std::time_t now = std::time(nullptr);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-  namespace fs = std::filesystem;
-  fs::path base = dir.empty() ? fs::current_path() : fs::path(dir);
-  fs::path p = base / (std::string("screenshot-") + stamp + ".png");
-  for (int n = 2; fs::exists(p); ++n) p = base / (std::string("screenshot-") + stamp + "-" + std::to_string(n) + ".png");
-  return p.string();
-}
-
 }  // namespace
-
-// The game's own screenshots (its developer key): kept until the frame is shown.
-class FrameCapture : public ScreenCapture {
- public:
-  struct Asked {
-    std::string path;
-    int scale;
-  };
-  explicit FrameCapture(const std::string& dir) : dir_(dir) {}
-  std::string baseDir() const override { return dir_.empty() ? std::filesystem::current_path().string() : dir_; }
-  bool save(const std::string& path, int scale) override {
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    std::error_code ec;
-    if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) return false;
-    asked_.push_back({path, std::clamp(scale, 1, kMaxScale)});
-    return true;
-  }
-  std::vector<Asked> take() { return std::exchange(asked_, {}); }
-  // A larger picture than this many times the window is more memory than it is worth.
-  static constexpr int kMaxScale = 5;
-
- private:
-  std::string dir_;
-  std::vector<Asked> asked_;
-};
 
 struct WindowBackend::Impl {
   WindowSettings settings;
-  std::unique_ptr<FrameCapture> capture;
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
-  std::unique_ptr<gl::TextureCache> textures;
-  const Resources* texturesFor = nullptr;
-  // GL objects go before their context: these are reset first.
-  std::unique_ptr<SceneRenderer> scene = std::make_unique<SceneRenderer>();
-  std::unique_ptr<InterfaceRenderer> ui = std::make_unique<InterfaceRenderer>();
-  RenderQuality quality = RenderQuality::High;
-  QualityPreset preset = presetFor(RenderQuality::High);
-  // The 3D picture when it is drawn smaller than the window, then stretched over it.
-  gl::RenderTarget sceneTarget;
   // The game's: pointers, the wheel and the focus, laid out at the drawable's size.
   InterfaceInput* hands = nullptr;
   InterfaceInput ownHands;  // until the game hands over its own
@@ -150,22 +93,10 @@ struct WindowBackend::Impl {
   bool padSteered = false;  // the axis was last set by a pad
   bool padTurnedWheel = false;
   bool stickLeft = false, stickRight = false;  // the stick holding an arrow key
-  std::unique_ptr<Mixer> mixer;
-  // The sound device opens once the first frame is on the screen: finding
-  // one can take longer than drawing that frame.
-  bool soundPending = false;
   long framesShown = 0;
-  SoundCues cues;
-  Engine* cuesFor = nullptr;
 
   ~Impl() {
-    mixer.reset();
     for (auto& [id, pad] : pads) SDL_GameControllerClose(pad);
-    if (cuesFor) cues.detach(*cuesFor);
-    textures.reset();
-    scene.reset();
-    ui.reset();
-    sceneTarget.release();
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
@@ -285,7 +216,6 @@ std::unique_ptr<WindowBackend> WindowBackend::open(const WindowSettings& setting
   }
   auto impl = std::make_unique<Impl>();
   impl->settings = settings;
-  impl->capture = std::make_unique<FrameCapture>(settings.screenshotDir);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -314,20 +244,6 @@ std::unique_ptr<WindowBackend> WindowBackend::open(const WindowSettings& setting
   }
   // Vsync off where a driver refuses it is no reason to stop.
   SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
-  if (!impl->scene->init(why)) return nullptr;
-  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  impl->quality = resolveQuality(settings.quality, renderer ? renderer : "");
-  impl->preset = presetFor(impl->quality);
-  impl->scene->setQuality(impl->preset);
-  std::string fontWhy;
-  if (!impl->ui->init(settings.fontPath, fontWhy)) {
-    why = fontWhy;
-    return nullptr;
-  }
-  if (!fontWhy.empty()) impl->addWarning(fontWhy + "; texts are not drawn");
-  impl->soundPending = settings.sound;
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
   return std::unique_ptr<WindowBackend>(new WindowBackend(std::move(impl)));
 }
 
@@ -412,11 +328,8 @@ bool WindowBackend::pollEvents(Engine& engine) {
           // Keys held while the focus went never come up: let them go.
           for (int k = 0; k < static_cast<int>(Key::Unknown); ++k) input.releaseKey(static_cast<Key>(k));
           w.input().cancelAll();
-          // Playing when the focus goes: the back key pauses, as on a phone.
-          if (engine.scenes().activeName() == "gameplay" && engine.time().timeScale() == 1.0f) {
-            input.pressKey(Key::Escape);
-            input.releaseKey(Key::Escape);
-          }
+          // What the game makes of it (a pause while playing) is the game's.
+          input.reportFocusLost();
         }
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) layout.reset();
         break;
@@ -440,105 +353,16 @@ bool WindowBackend::pollEvents(Engine& engine) {
   return open;
 }
 
-void WindowBackend::render(Engine& engine) {
-  Impl& w = *impl_;
-  if (!w.textures || w.texturesFor != &engine.resources()) {
-    w.textures = std::make_unique<gl::TextureCache>(engine.resources());
-    w.texturesFor = &engine.resources();
-  }
-  const glm::ivec2 d = w.drawable();
-  const glm::ivec2 s = scaledSize(d, w.preset.renderScale);
-  if (s != d && w.sceneTarget.ensure(s, gl::RenderTarget::Kind::ColourAndDepth)) {
-    w.scene->draw(engine, w.sceneTarget.framebuffer(), s, *w.textures);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, d.x, d.y);
-    w.scene->stretch(w.sceneTarget.texture(), w.preset.sharpStretch);
-  } else {
-    w.scene->draw(engine, 0, d, *w.textures);
-  }
-  w.ui->draw(w.layout(engine), d, *w.textures);
+bool WindowBackend::takeScreenshotKey() { return std::exchange(impl_->screenshotAsked, false); }
+
+void WindowBackend::present() {
+  SDL_GL_SwapWindow(impl_->window);
+  ++impl_->framesShown;
 }
 
-void WindowBackend::updateSound(Engine& engine) {
-  Impl& w = *impl_;
-  if (w.cuesFor != &engine) {
-    if (w.cuesFor) w.cues.detach(*w.cuesFor);
-    w.cues = SoundCues();
-    w.cues.attach(engine);
-    w.cuesFor = &engine;
-  }
-  if (w.soundPending && w.framesShown > 0) {
-    w.soundPending = false;
-    std::string why;
-    w.mixer = Mixer::open(why);
-    if (!w.mixer) w.addWarning(why);
-  }
-  for (int n = w.input().takeClicks(); n > 0; --n) w.cues.cue("click");
-  const SoundFrame frame = w.cues.poll(engine);
-  if (w.mixer) w.mixer->apply(frame);
-}
+long WindowBackend::framesShown() const { return impl_->framesShown; }
 
-void WindowBackend::releaseEngine(Engine& engine) {
-  Impl& w = *impl_;
-  if (w.cuesFor != &engine) return;
-  w.cues.detach(engine);
-  w.cuesFor = nullptr;
-  if (w.mixer) w.mixer->apply(SoundFrame{.masterVolume = 0.0f});
-}
-
-std::string WindowBackend::present() {
-  Impl& w = *impl_;
-  std::string saved;
-  if (w.screenshotAsked) {
-    w.screenshotAsked = false;
-    std::string path = screenshotPath(w.settings.screenshotDir), why;
-    if (saveScreenshot(path, why)) saved = path;
-    else w.warning = why;
-  }
-  for (const FrameCapture::Asked& asked : w.capture->take()) {
-    std::string why;
-    if (!writeFrame(asked.path, asked.scale, why)) w.addWarning(why);
-  }
-  SDL_GL_SwapWindow(w.window);
-  ++w.framesShown;
-  return saved;
-}
-
-ScreenCapture& WindowBackend::screenCapture() { return *impl_->capture; }
-
-bool WindowBackend::saveScreenshot(const std::string& path, std::string& why) { return writeFrame(path, 1, why); }
-
-bool WindowBackend::writeFrame(const std::string& path, int scale, std::string& why) {
-  const glm::ivec2 d = impl_->drawable();
-  if (d.x <= 0 || d.y <= 0) {
-    why = "the window has no pixels to save";
-    return false;
-  }
-  std::vector<unsigned char> pixels(static_cast<size_t>(d.x) * d.y * 4);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_BACK);
-  glReadPixels(0, 0, d.x, d.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  // The picture is opaque whatever blending left in the alpha channel.
-  for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-  glm::ivec2 size = d;
-  if (scale > 1) {
-    // Each pixel becomes a square of scale x scale.
-    size = d * scale;
-    std::vector<unsigned char> big(static_cast<size_t>(size.x) * size.y * 4);
-    for (int y = 0; y < size.y; ++y) {
-      const unsigned char* row = pixels.data() + static_cast<size_t>(y / scale) * d.x * 4;
-      unsigned char* out = big.data() + static_cast<size_t>(y) * size.x * 4;
-      for (int x = 0; x < size.x; ++x) std::copy_n(row + static_cast<size_t>(x / scale) * 4, 4, out + static_cast<size_t>(x) * 4);
-    }
-    pixels = std::move(big);
-  }
-  stbi_flip_vertically_on_write(1);
-  if (!stbi_write_png(path.c_str(), size.x, size.y, 4, pixels.data(), size.x * 4)) {
-    why = "cannot write the screenshot " + path;
-    return false;
-  }
-  return true;
-}
+UiLayout WindowBackend::layout(const Engine& engine) const { return impl_->layout(engine); }
 
 void WindowBackend::useInterface(InterfaceInput& ui) {
   impl_->ownHands.cancelAll();
@@ -568,8 +392,6 @@ bool WindowBackend::fullscreen() const {
 }
 
 glm::ivec2 WindowBackend::drawableSize() const { return impl_->drawable(); }
-
-RenderQuality WindowBackend::quality() const { return impl_->quality; }
 
 std::string WindowBackend::takeWarning() {
   std::string w = std::move(impl_->warning);

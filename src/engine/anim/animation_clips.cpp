@@ -132,16 +132,6 @@ class ClipParser {
   std::string file_;
 };
 
-struct LoadedClips {
-  std::shared_ptr<const ClipLibrary> library;
-  std::string error;
-};
-
-std::map<const Engine*, LoadedClips>& loadedClips() {
-  static std::map<const Engine*, LoadedClips> loaded;
-  return loaded;
-}
-
 }  // namespace
 
 glm::vec3 ClipCurve::sample(float t) const {
@@ -227,25 +217,22 @@ Object* findByPath(Object& root, const std::string& path) {
 }
 
 const ClipLibrary& clipLibrary(Engine& engine) {
-  auto& loaded = loadedClips();
-  auto it = loaded.find(&engine);
-  if (it == loaded.end()) {
-    LoadedClips entry;
+  if (!engine.clipCache()) {
+    std::shared_ptr<const ClipLibrary> loaded;
     if (auto text = engine.resources().loadText(kClipFile)) {
       try {
-        entry.library = std::make_shared<const ClipLibrary>(parseClips(*text, kClipFile));
+        loaded = std::make_shared<const ClipLibrary>(parseClips(*text, kClipFile));
       } catch (const ClipError& e) {
-        entry.error = e.what();
+        loaded = std::make_shared<const ClipLibrary>(ClipLibrary::unreadable(e.what()));
       }
     } else {
-      entry.library = std::make_shared<const ClipLibrary>();
+      loaded = std::make_shared<const ClipLibrary>();
     }
-    it = loaded.emplace(&engine, std::move(entry)).first;
-    const Engine* key = &engine;
-    engine.addShutdownHook([key] { loadedClips().erase(key); });
+    engine.setClipCache(std::move(loaded));
   }
-  if (!it->second.error.empty()) throw ClipError(it->second.error);
-  return *it->second.library;
+  const ClipLibrary& clips = *engine.clipCache();
+  if (!clips.error().empty()) throw ClipError(clips.error());
+  return clips;
 }
 
 }  // namespace bd

@@ -69,9 +69,17 @@ class ClipLibrary {
   const AnimationClip* find(const std::string& name) const;
   const std::map<std::string, AnimationClip>& clips() const { return clips_; }
   void add(AnimationClip clip);
+  // Stands for a clip file that could not be read: every use reports why.
+  static ClipLibrary unreadable(std::string error) {
+    ClipLibrary l;
+    l.error_ = std::move(error);
+    return l;
+  }
+  const std::string& error() const { return error_; }
 
  private:
   std::map<std::string, AnimationClip> clips_;
+  std::string error_;
 };
 
 // Reads a clip file's text; file names it in errors. Throws ClipError.
@@ -80,7 +88,8 @@ ClipLibrary parseClips(const std::string& text, const std::string& file);
 // The object below root at path ("A/B"; "" or "." is root), active or not.
 Object* findByPath(Object& root, const std::string& path);
 
-// The game's clips (assets/tables/clips.json), read once per engine; none
+// The game's clips (assets/tables/clips.json), read once per engine and kept
+// on it (Engine::clipCache); none
 // when the file is absent. Throws ClipError for a bad file.
 const ClipLibrary& clipLibrary(Engine& engine);
 

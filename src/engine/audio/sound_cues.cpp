@@ -18,14 +18,6 @@ constexpr float kJustStarted = 0.5f;  // seconds
 
 }  // namespace
 
-void SoundCues::attach(Engine& engine) {
-  engine.audio().onPlay = [this](const std::string& played) {
-    if (std::string clip = clipFor(played); !clip.empty()) pending_.push_back(std::move(clip));
-  };
-}
-
-void SoundCues::detach(Engine& engine) { engine.audio().onPlay = nullptr; }
-
 std::string SoundCues::clipFor(const std::string& played) {
   for (const char* known : {"click", "coin", "arm", "unload", "win", "fail"}) {
     if (played == known) return played;
@@ -47,8 +39,11 @@ SoundFrame SoundCues::poll(Engine& engine) {
   watchAnimations(engine, frame);
   watchOutcome(engine, frame);
   watchCoins(engine, frame);
-  for (std::string& clip : pending_) frame.cues.push_back(std::move(clip));
-  pending_.clear();
+  Audio& audio = engine.audio();
+  for (const std::string& played : audio.takePlayed()) {
+    if (std::string clip = clipFor(played); !clip.empty()) frame.cues.push_back(std::move(clip));
+  }
+  for (int n = audio.takeInterfaceClicks(); n > 0; --n) frame.cues.push_back("click");
   // The music switch's key; before anything has written it the music plays.
   const PrefStore& prefs = engine.prefs();
   frame.music = !prefs.hasKey("music") || prefs.getInt("music") == 1;

@@ -317,7 +317,7 @@ void Engine::frame(double unscaledDt) {
     Component* c = lateUpdateList_[i];
     if (c->started_ && c->isActiveAndEnabled()) c->lateUpdate();
   }
-  if (onRender) onRender(*this);
+  renderer_->render(*this);
   endFrame();
 }
 

@@ -8,11 +8,6 @@ bool ShaderInfo::accepts(const std::string& property) const {
   return std::find(properties.begin(), properties.end(), property) != properties.end();
 }
 
-RenderSettings& RenderSettings::instance() {
-  static RenderSettings settings;
-  return settings;
-}
-
 RenderSettings::RenderSettings() {
   addShader({"Standard", {"_Color", "_MainTex"}});
   // The sweeping light band over interface images.

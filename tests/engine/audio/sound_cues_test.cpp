@@ -21,15 +21,19 @@ class SoundCuesTest : public ::testing::Test {
       {"name":"Later","active":false,"components":{"Animation":{"clips":["Take 001"],"lengths":[10]}}}
     ]})");
     w.frames(1);
-    cues.attach(w.engine());
+    w.engine().setAudioOutput(&speaker);
     cues.poll(w.engine());  // the scene as loaded is the baseline
   }
-  void TearDown() override { cues.detach(w.engine()); }
+  void TearDown() override { w.engine().setAudioOutput(nullptr); }
   Cues next() {
     w.frames(1);
     return cues.poll(w.engine()).cues;
   }
+  struct Speaker : AudioOutput {
+    void apply(const SoundFrame&) override {}
+  };
   test::TestWorld w;
+  Speaker speaker;
   SoundCues cues;
 };
 
@@ -71,7 +75,7 @@ TEST_F(SoundCuesTest, PlayedSoundsMapToClipsInOrder) {
   w.engine().audio().play("click");
   w.engine().audio().play("coin");
   w.engine().audio().play("menu button");
-  cues.cue("click");
+  w.engine().audio().interfaceClicked();
   EXPECT_EQ(next(), (Cues{"click", "coin", "click", "click"}));
 }
 
