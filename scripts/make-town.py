@@ -450,6 +450,8 @@ PREFABS = {
                 "Rigidbody": {"useGravity": False, "isKinematic": False, "mass": 1200},
                 "Collider": {"shape": "box", "size": [1.9, 1.5, 4.4], "center": [0, 0.2, 0], "isTrigger": True},
                 "waypoints": {"Wheelmesh": ["./WheelFL", "./WheelFR", "./WheelRL", "./WheelRR"],
+                              "trafficLevels": {"$table": "traffic", "column": "level"},
+                              "trafficCars": {"$table": "traffic", "column": "car"},
                               **{n: f"TrafficCars/{n}" for n in COMPANIONS}}},
             "children": [
                 {"name": "Cabin", "position": [0, 0.65, -0.3],

@@ -15,6 +15,7 @@
 #include "platform/widgets.h"
 #include "traffic/patrol_walker.h"
 #include "traffic/pedestrian.h"
+#include "core/keys.h"
 
 namespace bd {
 
@@ -108,7 +109,7 @@ void AutoDriver::update() {
   // frozen, would hold the run for ever.
   unscaledIdle_ += time().unscaledDeltaTime();
   if (unscaledIdle_ > 10.0f * stuckAfter) {
-    return finish(Outcome::Stuck, level ? level->levelcount : prefs().getInt("levels"));
+    return finish(Outcome::Stuck, level ? level->levelcount : prefs().getInt(keys::kLevels));
   }
   if (!level) return;
   VehicleController* truck = level->controls.get();

@@ -14,6 +14,7 @@
 #include "app/data_dir.h"
 #include "app/game_app.h"
 #include "engine/prefs/prefs_file.h"
+#include "core/keys.h"
 
 namespace bd {
 
@@ -147,7 +148,7 @@ int runBinday(const std::vector<std::string>& args, std::ostream& out, std::ostr
   if (o.level || o.autoplay) {
     // The loading screen goes on to the gameplay scene with the chosen level.
     chooseLevel(app.prefs(), o.level.value_or(1));
-    app.prefs().setInt("load", 1);
+    app.prefs().setInt(keys::kLoad, 1);
   }
   if (!o.script.empty()) return runScript(app, script, out);
   if (!o.headless) return window(app, o, err);

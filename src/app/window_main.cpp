@@ -14,6 +14,7 @@
 #include "backend/sdl_gl/gl_renderer.h"
 #include "backend/sdl_gl/mixer.h"
 #include "backend/sdl_gl/window_backend.h"
+#include "core/keys.h"
 
 namespace bd {
 
@@ -107,7 +108,7 @@ int runWindowed(GameApp& app, const WindowRunOptions& options, std::ostream& err
   window->useInterface(app.ui());
   if (options.playLevel) {
     chooseLevel(app.prefs(), *options.playLevel);
-    app.prefs().setInt("load", 0);
+    app.prefs().setInt(keys::kLoad, 0);
     // A timed run is played by the bot, as a player would drive it.
     AutoDriver::attach(engine)->report = [](const std::string&) {};
   }

@@ -4,10 +4,11 @@
 // ("steeringoff" 1), the arrow buttons after `steering` ("steeringoff" 0).
 #include "platform/prefs.h"
 #include "platform/vehicle.h"
+#include "core/keys.h"
 
 namespace bd {
 
-inline bool wheelSteeringChosen(const PrefStore& prefs) { return prefs.getInt("steeringoff") != 0; }
+inline bool wheelSteeringChosen(const PrefStore& prefs) { return prefs.getInt(keys::kSteeringOff) != 0; }
 
 // Gives the wheel back as the player chose it; returns the setting applied.
 inline bool restoreWheelSteering(VehicleController* truck, const PrefStore& prefs) {

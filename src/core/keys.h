@@ -16,6 +16,8 @@ inline constexpr std::string_view kRedTruck = "redtruck";
 inline constexpr std::string_view kYellowTruck = "yellowtruck";
 inline constexpr std::string_view kGreenTruck = "greentruck";
 inline constexpr std::string_view kBlueTruck = "bluetruck";
+// The showroom's paint flags, in the order of its paints.
+inline constexpr std::string_view kPaintFlags[4] = {kRedTruck, kGreenTruck, kYellowTruck, kBlueTruck};
 
 // Settings. "lang" is the one string key: "zh" or "en".
 inline constexpr std::string_view kSoundOnOff = "soundOnOff";

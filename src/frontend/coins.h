@@ -4,11 +4,13 @@
 // largest int instead of wrapping round to a negative number.
 #include <string_view>
 
+#include "core/keys.h"
+
 namespace bd {
 
 class PrefStore;
 
-inline constexpr std::string_view kCoinKey = "coin";
+inline constexpr std::string_view kCoinKey = keys::kCoin;
 // The balance a new player starts with.
 inline constexpr int kStartingCoins = 100;
 

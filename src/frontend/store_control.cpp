@@ -20,10 +20,6 @@ namespace {
 constexpr double kIntroSeconds = 4.5;
 constexpr double kDepartureSeconds = 1.5;
 
-// The flag of each paint, in the order of Mymaterials.
-constexpr std::string_view kColourKeys[4] = {keys::kRedTruck, keys::kGreenTruck, keys::kYellowTruck,
-                                             keys::kBlueTruck};
-
 }  // namespace
 
 void StoreControl::describe(ClassBuilder<StoreControl>& c) {
@@ -80,7 +76,7 @@ void StoreControl::Next() {
 void StoreControl::select() {
   prefs().setInt(keys::kLoad, 1);
   prefs().setInt(keys::kTruckColor, arraypos);
-  prefs().setInt(kColourKeys[arraypos], 1);
+  prefs().setInt(keys::kPaintFlags[arraypos], 1);
   invoke("animationactive", kDepartureSeconds);
   setTruck2Animating(true);
 }

@@ -12,6 +12,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "core/keys.h"
 
 namespace bd {
 
@@ -80,7 +81,7 @@ namespace {
 
 void takePickupRequest(Component& taker, const ObjRef& collidercube) {
   if (!pickupgarbage::checkanimation) return;
-  if (taker.prefs().getInt("pickuptrash") == 1) {
+  if (taker.prefs().getInt(keys::kPickUpTrash) == 1) {
     setActive(collidercube, false);
     taker.invoke("pickupanimation", kPickupDelay);
   }
@@ -93,7 +94,7 @@ void CollectionPoint::start() {
   const PointRow& r = row();
   if (r.writesNoKeyAtStart) return;
   if (r.pointKey) prefs().setInt(r.pointKey, 0);
-  if (!r.skipsFillimageAtStart) prefs().setInt("fillimage", 1);
+  if (!r.skipsFillimageAtStart) prefs().setInt(keys::kFillImage, 1);
 }
 
 void CollectionPoint::update() { takePickupRequest(*this, collidercube); }
@@ -191,7 +192,7 @@ void CollectionPoint::maincamerainvoke() {
     returnWheel();
     switchToDrivingCamera();
   }
-  if (r.writesPoint2DisableBeforeTest) prefs().setInt("point2 is disable", 1);
+  if (r.writesPoint2DisableBeforeTest) prefs().setInt(keys::kPoint2IsDisable, 1);
   if (completionTestPasses()) {
     write(prefs(), r.onPass);
     if (r.winsOnPass) {

@@ -6,6 +6,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "core/keys.h"
 
 namespace bd {
 
@@ -17,7 +18,7 @@ void freemodepoints::describe(ClassBuilder<freemodepoints>& c) {
 BD_REGISTER(freemodepoints)
 
 void freemodepoints::freemoed() {
-  if (prefs().getInt("freemodepoints") != 1) return;
+  if (prefs().getInt(keys::kFreeModePoints) != 1) return;
   flag = random().range(1, 8);
   log().write("number" + std::to_string(flag));
   // A scene with fewer extras than the draw shows all it has.

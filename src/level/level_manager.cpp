@@ -1,5 +1,6 @@
 #include "level/level_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/time.h"
+#include "core/keys.h"
 
 namespace bd {
 
@@ -24,16 +26,6 @@ namespace {
 
 Constant& bridge() { return Constant::bridge(); }
 
-// Time limit of each level in seconds (index = level).
-constexpr float kTimeLimit[9] = {0, 130, 160, 195, 210, 270, 160, 165, 155};
-
-// Where each level's first collection point sits in levelspoints.
-bool isFirstPointIndex(size_t i) {
-  for (size_t first : {0, 1, 3, 6, 10, 15, 18, 21}) {
-    if (i == first) return true;
-  }
-  return false;
-}
 // Only the entries of the levels' chains are switched at start; anything the
 // scene lists after level 8's points is left alone.
 constexpr size_t kSwitchedPoints = 23;
@@ -97,6 +89,9 @@ void LevelManager::describe(ClassBuilder<LevelManager>& c) {
   c.field("showroomPaints", &LevelManager::showroomPaints);
   c.field("teach", &LevelManager::teach);
   c.field("bJieshao", &LevelManager::bJieshao);
+  // From tables/levels.json: a row per level.
+  c.field("levelTimeLimits", &LevelManager::levelTimeLimits).length(keys::kLevelCount);
+  c.field("levelFirstPoints", &LevelManager::levelFirstPoints).length(keys::kLevelCount).atLeast(0);
 
   c.op("truckslection", &LevelManager::truckslection);
   c.op("hideads", &LevelManager::hideads);
@@ -128,24 +123,28 @@ void LevelManager::start() {
     });
   }
 
-  prefs().setInt("lastpoint", 0);
+  prefs().setInt(keys::kLastPoint, 0);
   truckslection();
   check = false;
-  prefs().setInt("timestoped", 0);
-  audio().setMasterVolume(prefs().getInt("soundOnOff") != 0 ? 1.0f : 0.0f);
+  prefs().setInt(keys::kTimeStopped, 0);
+  audio().setMasterVolume(prefs().getInt(keys::kSoundOnOff) != 0 ? 1.0f : 0.0f);
   setActive(selectcarcontrol, true);
 
   for (size_t i = 0; i < levelspoints.size() && i < kSwitchedPoints; ++i) {
     setActive(levelspoints[i], isFirstPointIndex(i));
   }
   if (auto* freePoints = object().get<freemodepoints>()) {
-    freePoints->setEnabled(prefs().getInt("freemodescriptoff") != 1);
+    freePoints->setEnabled(prefs().getInt(keys::kFreeModeScriptOff) != 1);
   }
-  prefs().setInt("load", 0);
+  prefs().setInt(keys::kLoad, 0);
   time().setTimeScale(1.0f);
-  setUpLevel(prefs().getInt("levels"));
+  setUpLevel(prefs().getInt(keys::kLevels));
   // The steering choice waits with the game frozen.
   invoke("hideads", 0.01);
+}
+
+bool LevelManager::isFirstPointIndex(size_t i) const {
+  return std::find(levelFirstPoints.begin(), levelFirstPoints.end(), static_cast<int>(i)) != levelFirstPoints.end();
 }
 
 void LevelManager::setUpLevel(int level) {
@@ -155,15 +154,15 @@ void LevelManager::setUpLevel(int level) {
   for (int i = 0; i < 8; ++i) {
     if (i != level - 1) setActive(*roots[i], false);
   }
-  timeLeft = kTimeLimit[level];
+  timeLeft = levelTimeLimits.at(static_cast<size_t>(level - 1));
   levelcount = level;
   if (level == 4) {
     // Level 3's markers may still be up from an abandoned run; the guide
     // would prefer them over level 4's.
-    prefs().setInt("level3 is active", 0);
-    prefs().setInt("level3 point3 is active", 0);
+    prefs().setInt(keys::levelActive(3), 0);
+    prefs().setInt(keys::pointActive(3, 3), 0);
   }
-  prefs().setInt("level" + std::to_string(level) + " is active", 1);
+  prefs().setInt(keys::levelActive(level), 1);
   // Each point clears its key when it starts, but level 8's third point
   // starts switched off: a key left at 1 by an earlier win would pass the
   // second point's test and end the level a point early.
@@ -176,15 +175,14 @@ void LevelManager::truckslection() {
   if (!truckBody) return;
   auto* renderer = truckBody->get<MeshRenderer>();
   MaterialPtr body = renderer ? renderer->material(0) : nullptr;
-  int selected = prefs().getInt("selectcar");
+  int selected = prefs().getInt(keys::kSelectCar);
   // The store only records trucks it sells; anything else keeps the paint.
   if (!body || selected < 0 || selected >= static_cast<int>(newMaterials.size())) return;
   if (const MaterialPtr& paint = newMaterials[static_cast<size_t>(selected)]) body->copyPropertiesFrom(*paint);
   // The colour chosen in the showroom goes on last, on the slots the showroom
   // paints on its own truck; with no colour chosen the truck keeps its paint.
-  static const char* const kColourKeys[] = {"redtruck", "greentruck", "yellowtruck", "bluetruck"};
-  for (size_t i = 0; i < std::size(kColourKeys) && i < showroomPaints.size(); ++i) {
-    if (prefs().getInt(kColourKeys[i]) != 1) continue;
+  for (size_t i = 0; i < std::size(keys::kPaintFlags) && i < showroomPaints.size(); ++i) {
+    if (prefs().getInt(keys::kPaintFlags[i]) != 1) continue;
     paintTruck(truckBody, showroomPaints[i]);
     break;
   }
@@ -197,7 +195,7 @@ void LevelManager::chooseSteering(int steeringOff, bool wheel) {
   setActive(selectcarcontrol, false);
   setActive(gamecontrolls, true);
   if (truck()) truck()->tiltSteering = false;
-  prefs().setInt("steeringoff", steeringOff);
+  prefs().setInt(keys::kSteeringOff, steeringOff);
   setWheelSteering(truck(), wheel);
   showTeach1();
 }
@@ -225,16 +223,16 @@ void LevelManager::giveControlBack() {
 
 void LevelManager::showTeach1() {
   time().setTimeScale(1.0f);
-  if (prefs().getInt("levels") != 1) return;
+  if (prefs().getInt(keys::kLevels) != 1) return;
   // The first page explains the controls the player just chose.
-  openTeachPage(static_cast<size_t>(prefs().getInt("steeringoff")));
+  openTeachPage(static_cast<size_t>(prefs().getInt(keys::kSteeringOff)));
 }
 
 void LevelManager::showTeach2() {
   time().setTimeScale(1.0f);
   setActive(teachPage(0), false);
   setActive(teachPage(1), false);
-  if (prefs().getInt("levels") != 1) return;
+  if (prefs().getInt(keys::kLevels) != 1) return;
   setActive(teachPage(2), true);
   time().setTimeScale(0.0f);
   bridge().changeState(6);
@@ -243,7 +241,7 @@ void LevelManager::showTeach2() {
 void LevelManager::showTeach3() {
   time().setTimeScale(1.0f);
   setActive(teachPage(2), false);
-  if (prefs().getInt("levels") != 1) return;
+  if (prefs().getInt(keys::kLevels) != 1) return;
   setActive(teachPage(3), true);
   time().setTimeScale(0.0f);
   bridge().changeState(6);
@@ -260,13 +258,13 @@ void LevelManager::showJieShao() {
   if (bJieshao) return;
   bJieshao = true;
   time().setTimeScale(1.0f);
-  if (prefs().getInt("levels") != 1) return;
+  if (prefs().getInt(keys::kLevels) != 1) return;
   openTeachPage(4);
 }
 
 void LevelManager::overJieShao() {
   time().setTimeScale(1.0f);
-  if (prefs().getInt("levels") != 1) return;
+  if (prefs().getInt(keys::kLevels) != 1) return;
   setActive(teachPage(4), false);
   giveControlBack();
   bridge().changeState(7);
@@ -289,8 +287,8 @@ void LevelManager::update() {
   if (text) text->text = std::to_string(static_cast<long long>(std::nearbyint(timeLeft)));
 
   if (levelcount < 1 || levelcount > 8) return;
-  if (prefs().getInt("timestoped") != 0 || !(timeLeft < 0.0f)) return;
-  prefs().setInt("timestoped", 1);
+  if (prefs().getInt(keys::kTimeStopped) != 0 || !(timeLeft < 0.0f)) return;
+  prefs().setInt(keys::kTimeStopped, 1);
   if (missionComplete &&
       (isActive(missionComplete->completedialogs) || isActive(missionComplete->faileddialogs))) {
     return;
@@ -328,7 +326,7 @@ void LevelManager::updateProgressText() {
     if (last && !isActive(last->point) && isActive(lastpoint)) showProgress(dropOff);
   };
 
-  switch (prefs().getInt("levels")) {
+  switch (prefs().getInt(keys::kLevels)) {
     case 2:
       earliest({{level2p1, "3/3"}, {level2p2, "2/3"}, {lastpoint, "1/3"}});
       break;
@@ -398,7 +396,7 @@ void LevelManager::getReward() {
   setActive(watchvideo, false);
   setActive(timer, true);
   check = true;
-  prefs().setInt("timestoped", 0);
+  prefs().setInt(keys::kTimeStopped, 0);
   giveControlBack();
 }
 

@@ -56,8 +56,8 @@ class LevelManager : public Component {
   ObjRef level8p1, level8p2, level8p3;
   ObjRef selectcarcontrol;  // the steering-mode choice panel
   Ref<Text> txt;            // points still to visit / points of the level
-  // Every collection point in level order; the first point of each level
-  // sits at 0, 1, 3, 6, 10, 15, 18 and 21.
+  // Every collection point in level order; levelFirstPoints says where each
+  // level's first point sits.
   std::vector<ObjRef> levelspoints;
   Ref<missioncomplete> missionComplete;
   Ref<Text> text;  // the countdown, whole seconds
@@ -79,9 +79,14 @@ class LevelManager : public Component {
   // [3] third, [4] the introduction at level 1's point.
   std::vector<ObjRef> teach;
   bool bJieshao = false;  // the introduction was handled in this scene
+  // Per level 1..8 (tables/levels.json): the countdown in seconds, and where
+  // the level's first point sits in levelspoints.
+  std::vector<float> levelTimeLimits;
+  std::vector<int> levelFirstPoints;
 
  private:
   void setUpLevel(int level);
+  bool isFirstPointIndex(size_t i) const;
   void updateProgressText();
   void chooseSteering(int steeringOff, bool wheel);
   // Stops the truck's wheel and opens one of the level-1 pages, paused.

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/prefs.h"
+#include "core/keys.h"
 
 namespace bd {
 
@@ -36,7 +37,7 @@ void LookAtBehaviour::describe(ClassBuilder<LookAtBehaviour>& c) {
 }
 BD_REGISTER(LookAtBehaviour)
 
-void LookAtBehaviour::start() { prefs().setInt("point2 is disable", 0); }
+void LookAtBehaviour::start() { prefs().setInt(keys::kPoint2IsDisable, 0); }
 
 void LookAtBehaviour::update() {
   // No goal: the guide holds its last direction.
@@ -81,7 +82,7 @@ ObjRef LookAtBehaviour::currentTarget() const {
   }
   // Level 2's first marker stays up all level long; its second point's marker
   // comes later in the order above and turns the guide on from there.
-  if (prefs().getInt("level2 is active") == 1) return Target1;
+  if (prefs().getInt(keys::levelActive(2)) == 1) return Target1;
   return ObjRef();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/prefs.h"
 #include "platform/scenes.h"
 #include "platform/time.h"
+#include "core/keys.h"
 
 namespace bd {
 
@@ -78,7 +79,7 @@ void missioncomplete::update() {
 int missioncomplete::payoutFor(const PrefStore& prefs) {
   int lowestLocked = 0;
   for (int n = 2; n <= 8; ++n) {
-    if (prefs.getInt("level" + std::to_string(n) + " unlock") != 1) {
+    if (prefs.getInt(keys::levelUnlock(n)) != 1) {
       lowestLocked = n;
       break;
     }
@@ -94,7 +95,7 @@ void missioncomplete::wingame() {
   invoke("GamePausedOnFailed", 1.0);
 
   rewardNum = payoutFor(prefs());
-  prefs().setInt("coin", saturatingAdd(prefs().getInt("coin"), rewardNum));
+  prefs().setInt(keys::kCoin, saturatingAdd(prefs().getInt(keys::kCoin), rewardNum));
   if (rewardText) rewardText->text = std::to_string(rewardNum);
   // Without a video to offer, the triple reward cannot be taken: navigation at once.
   if (!bridge().getReward()) {
@@ -124,7 +125,7 @@ void missioncomplete::clickThree() {
   PrefStore& store = prefs();
   const int reward = rewardNum;
   bridge().openVideo([self, &store, reward] {
-    store.setInt("coin", saturatingAdd(store.getInt("coin"), saturatingAdd(reward, reward)));
+    store.setInt(keys::kCoin, saturatingAdd(store.getInt(keys::kCoin), saturatingAdd(reward, reward)));
     missioncomplete* m = self.get();
     if (!m) return;
     if (m->rewardText) m->rewardText->text = std::to_string(3 * m->rewardNum);
@@ -162,7 +163,7 @@ void missioncomplete::resumegame() {
     pausedialogs->setActive(false);
     if (auto* animator = pausedialogs->get<Animator>()) animator->setEnabled(false);
   }
-  audio().setMasterVolume(prefs().getInt("soundOnOff") != 0 ? 1.0f : 0.0f);
+  audio().setMasterVolume(prefs().getInt(keys::kSoundOnOff) != 0 ? 1.0f : 0.0f);
 }
 
 void missioncomplete::ADscall() {
@@ -198,7 +199,7 @@ void missioncomplete::restart() {
 
 void missioncomplete::nextlevel() {
   for (int n = 1; n <= 8; ++n) {
-    if (prefs().getInt("level" + std::to_string(n) + " is completed") == 1) {
+    if (prefs().getInt(keys::levelCompleted(n)) == 1) {
       scenes().load("levelselection");
       return;
     }

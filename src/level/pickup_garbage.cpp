@@ -6,6 +6,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "core/keys.h"
 
 namespace bd {
 
@@ -46,7 +47,7 @@ void pickupgarbage::awake() { clearOnShutdown(engine()); }
 
 void pickupgarbage::start() {
   checkanimation = false;
-  prefs().setInt("pickuptrash", 0);
+  prefs().setInt(keys::kPickUpTrash, 0);
 }
 
 void pickupgarbage::pickupanim() {
@@ -56,11 +57,11 @@ void pickupgarbage::pickupanim() {
     setWheelSteering(point->steeringwheel.get(), false);
     setActive(point->missioncontrolls, false);
   }
-  prefs().setInt("fillimage", 0);
+  prefs().setInt(keys::kFillImage, 0);
   if (point && !point->check) setActive(point->fillimg, true);
   checkanimation = true;
   clearOnShutdown(engine());
-  prefs().setInt("pickuptrash", 1);
+  prefs().setInt(keys::kPickUpTrash, 1);
   prefs().flush();
   log().write("pickupanim");
 }

@@ -46,9 +46,24 @@ class ClassBuilder {
     info_.fields.back().atLeast = least;
     return *this;
   }
+  ClassBuilder& atMost(int most) {
+    info_.fields.back().atMost = most;
+    return *this;
+  }
   // The list field just declared may not be empty in scene data.
   ClassBuilder& notEmpty() {
     info_.fields.back().notEmpty = true;
+    return *this;
+  }
+  // Every scene that has this class gives the list field just declared with
+  // exactly `count` entries (a table with a row per level, say).
+  ClassBuilder& length(size_t count) {
+    info_.fields.back().length = count;
+    return *this;
+  }
+  // The string field just declared (or each string of a list) is one of these.
+  ClassBuilder& oneOf(std::vector<std::string> texts) {
+    info_.fields.back().oneOf = std::move(texts);
     return *this;
   }
 

@@ -49,10 +49,15 @@ struct FieldInfo {
   std::function<void(Component&, const Value&)> set;
   // For component references: can this component be stored in the field?
   std::function<bool(Component&)> accepts;
-  // Checked when a scene loads: the least whole number the field (or each
-  // whole number of a list) may hold, and lists the class cannot do without.
+  // Checked when a scene loads: the least and greatest whole number the field
+  // (or each whole number of a list) may hold, lists the class cannot do
+  // without, the exact length of a list every scene must give, and the only
+  // texts a string field (or each string of a list) may hold.
   std::optional<int> atLeast;
+  std::optional<int> atMost;
   bool notEmpty = false;
+  std::optional<size_t> length;
+  std::vector<std::string> oneOf;
 };
 
 // The argument an operation takes. Operations bound to buttons take none.

@@ -5,27 +5,21 @@
 #include "platform/physics.h"
 #include "platform/time.h"
 #include "platform/prefs.h"
+#include "core/keys.h"
 
 namespace bd {
 
-// Rows are levels 1 to 8; columns car1, car2, car3, car4, car5, car7, car8,
-// car9, car10, car11. car8 never drives.
-const int waypoints::kPopulation[kLevels][kCompanions] = {
-    {1, 1, 0, 0, 0, 0, 0, 0, 0, 1},
-    {0, 0, 1, 1, 1, 0, 0, 0, 0, 0},
-    {1, 0, 0, 0, 0, 1, 0, 0, 0, 1},
-    {0, 1, 1, 1, 0, 0, 0, 0, 0, 1},
-    {1, 0, 1, 0, 0, 1, 0, 1, 0, 1},
-    {0, 1, 1, 1, 0, 1, 0, 0, 0, 1},
-    {1, 0, 0, 1, 1, 0, 0, 0, 1, 1},
-    {0, 1, 1, 1, 1, 0, 0, 0, 1, 0},
-};
-
 namespace {
-// The companion fields in the table's column order.
-constexpr ObjRef waypoints::*kCompanionFields[waypoints::kCompanions] = {
-    &waypoints::car1, &waypoints::car2, &waypoints::car3, &waypoints::car4,  &waypoints::car5,
-    &waypoints::car7, &waypoints::car8, &waypoints::car9, &waypoints::car10, &waypoints::car11,
+// The companion fields, by the names the traffic table uses.
+struct Companion {
+  const char* name;
+  ObjRef waypoints::*field;
+};
+constexpr Companion kCompanions[] = {
+    {"car1", &waypoints::car1}, {"car2", &waypoints::car2}, {"car3", &waypoints::car3},
+    {"car4", &waypoints::car4}, {"car5", &waypoints::car5}, {"car7", &waypoints::car7},
+    {"car8", &waypoints::car8}, {"car9", &waypoints::car9}, {"car10", &waypoints::car10},
+    {"car11", &waypoints::car11},
 };
 // How long a car stands after a knock, and after the truck drives away from it.
 constexpr double kStopAfterContact = 6.0;
@@ -39,16 +33,13 @@ void waypoints::describe(ClassBuilder<waypoints>& c) {
   c.field("Wheelmesh", &waypoints::Wheelmesh);
   c.field("rotation", &waypoints::rotation);
   c.field("temp", &waypoints::temp);
-  c.field("car1", &waypoints::car1);
-  c.field("car2", &waypoints::car2);
-  c.field("car3", &waypoints::car3);
-  c.field("car4", &waypoints::car4);
-  c.field("car5", &waypoints::car5);
-  c.field("car7", &waypoints::car7);
-  c.field("car8", &waypoints::car8);
-  c.field("car9", &waypoints::car9);
-  c.field("car10", &waypoints::car10);
-  c.field("car11", &waypoints::car11);
+  std::vector<std::string> names;
+  for (const Companion& companion : kCompanions) {
+    c.field(companion.name, companion.field);
+    names.push_back(companion.name);
+  }
+  c.field("trafficLevels", &waypoints::trafficLevels).notEmpty().atLeast(1).atMost(kLevels);
+  c.field("trafficCars", &waypoints::trafficCars).notEmpty().oneOf(std::move(names));
   c.op("movecars", &waypoints::movecars);
 }
 BD_REGISTER(waypoints)
@@ -96,7 +87,7 @@ void waypoints::movecars() { isMov = true; }
 void waypoints::onTriggerEnter(Object& other) {
   if (&other == currentWaypoint()) {
     if (!levelTrafficRuns()) return;  // tried again only on the next touch
-    populate(prefs().getInt("levels"));
+    populate(prefs().getInt(keys::kLevels));
     waypoint = waypoint + 1 == static_cast<int>(target.size()) ? 0 : waypoint + 1;
     if (Object* next = currentWaypoint()) next->setActive(true);
     return;
@@ -114,14 +105,19 @@ Object* waypoints::currentWaypoint() const {
 }
 
 bool waypoints::levelTrafficRuns() const {
-  int level = prefs().getInt("levels");
-  return level >= 1 && level <= kLevels && prefs().getInt("level" + std::to_string(level) + " cars") == 1;
+  int level = prefs().getInt(keys::kLevels);
+  return level >= 1 && level <= kLevels && prefs().getInt(keys::levelCars(level)) == 1;
 }
 
 void waypoints::populate(int level) {
-  const int* row = kPopulation[level - 1];
-  for (int i = 0; i < kCompanions; ++i) {
-    if (Object* car = (this->*kCompanionFields[i]).get()) car->setActive(row[i] == 1);
+  for (const Companion& companion : kCompanions) {
+    Object* car = (this->*companion.field).get();
+    if (!car) continue;
+    bool runs = false;
+    for (size_t i = 0; i < trafficLevels.size() && i < trafficCars.size(); ++i) {
+      runs = runs || (trafficLevels[i] == level && trafficCars[i] == companion.name);
+    }
+    car->setActive(runs);
   }
 }
 

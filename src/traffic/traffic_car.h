@@ -3,8 +3,9 @@
 // turning smoothly towards the one it heads for, and halts for a while when
 // the player's truck or another car touches it. Each arrival at its waypoint
 // also enforces the current level's traffic: ten companion cars are switched
-// on or off by the population table, and only when the level's traffic runs
+// on or off by the traffic table, and only when the level's traffic runs
 // does the car go on to the next waypoint.
+#include <string>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -19,11 +20,7 @@ class waypoints : public Component {
  public:
   static void describe(ClassBuilder<waypoints>& c);
 
-  // The companions of one population row, in the table's column order.
-  static constexpr int kCompanions = 10;
   static constexpr int kLevels = 8;
-  // Which companions are on (1) or off (0) on each level, car1 first.
-  static const int kPopulation[kLevels][kCompanions];
 
   void start() override;
   void update() override;
@@ -42,6 +39,10 @@ class waypoints : public Component {
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   ObjRef temp;
   ObjRef car1, car2, car3, car4, car5, car7, car8, car9, car10, car11;
+  // From tables/traffic.json, side by side: companion trafficCars[i] runs in
+  // level trafficLevels[i]; a companion with no row for the level is off.
+  std::vector<int> trafficLevels;
+  std::vector<std::string> trafficCars;
 
   // Working state.
   bool isMov = false;

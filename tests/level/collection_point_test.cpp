@@ -264,9 +264,14 @@ TEST(CollectionPoint, SuccessorFieldTakesOnlyThePointOfItsClass) {
 
 const PointRow& row(const char* cls) { return *findPointRow(cls); }
 
+// A manager with nothing but the level table it cannot do without.
+constexpr const char* kBareManager = R"({"objects":[{"name":"Manager","components":{"LevelManager":{
+    "levelTimeLimits":{"$table":"levels","column":"timeLimit"},
+    "levelFirstPoints":{"$table":"levels","column":"firstPoint"}}}}]})";
+
 TEST(CollectionPoint, LevelOnesPointOpensTheIntroductionOnContact) {
   PointWorld pw(row("collidescript"));
-  pw.w.load(R"({"objects":[{"name":"Manager","components":{"LevelManager":{}}}]})");
+  pw.w.load(kBareManager);
   pw.w.prefs().setInt("fillimage", 0);
   pw.w.frames(1);
   EXPECT_EQ(pw.w.prefs().getInt("fillimage"), 0);  // writes nothing when it starts
@@ -280,7 +285,7 @@ TEST(CollectionPoint, LevelOnesPointOpensTheIntroductionOnContact) {
 
 TEST(CollectionPoint, OtherPointsLeaveTheIntroductionAlone) {
   PointWorld pw(row("collidescriptlevel2"));
-  pw.w.load(R"({"objects":[{"name":"Manager","components":{"LevelManager":{}}}]})");
+  pw.w.load(kBareManager);
   pw.w.frames(1);
   pw.point()->onTriggerEnter(*pw.obj("Truck"));
   EXPECT_FALSE(pw.w.component<LevelManager>("Manager")->bJieshao);

@@ -72,6 +72,8 @@ inline std::string gameplayScene(const std::string& constantFields = R"({"isTest
       "rewardText": "Complete/Reward"}}},
     {"name": "Manager", "components": {
       "LevelManager": {)" + levels + pointFields() + R"(
+        "levelTimeLimits": {"$table": "levels", "column": "timeLimit"},
+        "levelFirstPoints": {"$table": "levels", "column": "firstPoint"},
         "selectcarcontrol": "Select", "txt": "Progress", "levelspoints": )" + listOf("P", 24) + R"(,
         "missionComplete": "Outcome", "text": "Timer/Countdown", "timeLeft": 99, "controls": "Truck",
         "lastpoint": "Drop", "gamecontrolls": "Controls", "watchvideo": "WatchVideo", "timer": "Timer",

@@ -12,7 +12,7 @@
 namespace bd {
 namespace {
 
-const char* const kCompanionNames[waypoints::kCompanions] = {"C1", "C2", "C3", "C4", "C5",
+const char* const kCompanionNames[10] = {"C1", "C2", "C3", "C4", "C5",
                                                              "C7", "C8", "C9", "C10", "C11"};
 
 // One car heading for W2 of a three-waypoint loop; W0 starts switched off.
@@ -29,7 +29,8 @@ std::string carScene(int startIndex = 2) {
     {"name":"Car","tag":"Traffic","components":{
        "Rigidbody":{},"Collider":{"isTrigger":true,"size":[2,1.5,4]},
        "waypoints":{"speed":4,"waypoint":)" +
-         std::to_string(startIndex) + R"(,"target":["W0","W1","W2"],"Wheelmesh":["Car/WheelL","Car/WheelR"])" + fields +
+         std::to_string(startIndex) + R"(,"target":["W0","W1","W2"],"Wheelmesh":["Car/WheelL","Car/WheelR"],
+         "trafficLevels":{"$table":"traffic","column":"level"},"trafficCars":{"$table":"traffic","column":"car"})" + fields +
          R"(}},
      "children":[{"name":"WheelL","position":[-1,0,1]},{"name":"WheelR","position":[1,0,1]}]},
     {"name":"W0","active":false,"position":[0,0,-30]},

@@ -1,5 +1,6 @@
 #include "engine/core/scene_loader.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <sstream>
@@ -567,14 +568,27 @@ Value SceneLoader::convert(const FieldInfo& f, const Json& j, Object* self, cons
 }
 
 void SceneLoader::checkLimits(const FieldInfo& f, const Value& v, const std::string& where) const {
-  if (f.notEmpty && (!v.is<ValueList>() || v.as<ValueList>().empty())) fail(where, "'" + f.name + "' may not be empty");
-  if (!f.atLeast) return;
+  const bool isList = v.is<ValueList>();
+  if (f.notEmpty && (!isList || v.as<ValueList>().empty())) fail(where, "'" + f.name + "' may not be empty");
+  if (f.length && (!isList || v.as<ValueList>().size() != *f.length)) {
+    fail(where, "'" + f.name + "' holds " + std::to_string(*f.length) + " entries" +
+                    (isList ? ", not " + std::to_string(v.as<ValueList>().size()) : ""));
+  }
   auto check = [&](const Value& n, const std::string& at) {
-    if (n.is<int>() && n.as<int>() < *f.atLeast) {
+    if (n.is<int>() && f.atLeast && n.as<int>() < *f.atLeast) {
       fail(at, std::to_string(n.as<int>()) + " is below the least value " + std::to_string(*f.atLeast));
     }
+    if (n.is<int>() && f.atMost && n.as<int>() > *f.atMost) {
+      fail(at, std::to_string(n.as<int>()) + " is above the greatest value " + std::to_string(*f.atMost));
+    }
+    if (n.is<std::string>() && !f.oneOf.empty() &&
+        std::find(f.oneOf.begin(), f.oneOf.end(), n.as<std::string>()) == f.oneOf.end()) {
+      std::string known;
+      for (const auto& t : f.oneOf) known += (known.empty() ? "" : ", ") + t;
+      fail(at, "'" + n.as<std::string>() + "' is not one of " + known);
+    }
   };
-  if (!v.is<ValueList>()) return check(v, where);
+  if (!isList) return check(v, where);
   const ValueList& list = v.as<ValueList>();
   for (size_t i = 0; i < list.size(); ++i) check(list[i], where + "[" + std::to_string(i) + "]");
 }
@@ -644,6 +658,9 @@ void SceneLoader::applyFields(PendingComponent& p) {
       v = Value(std::move(copies));
     }
     f->set(*p.component, v);
+  }
+  for (const FieldInfo& f : info.fields) {
+    if (f.length && !p.data.contains(f.name)) fail(p.where, "'" + info.name + "' needs its field '" + f.name + "'");
   }
   auto overrides = engine_.fieldOverrides().find(info.name);
   if (overrides == engine_.fieldOverrides().end()) return;

@@ -36,6 +36,19 @@ class TestShop : public Component {
 };
 BD_REGISTER(TestShop)
 
+// A row per level: exactly three, each from 1 to 3, every scene must give them.
+class TestLevels : public Component {
+  BD_COMPONENT(TestLevels)
+ public:
+  static void describe(ClassBuilder<TestLevels>& c) {
+    c.field("levels", &TestLevels::levels).length(3).atLeast(1).atMost(3);
+    c.field("cars", &TestLevels::cars).oneOf({"car1", "car2"});
+  }
+  std::vector<int> levels;
+  std::vector<std::string> cars;
+};
+BD_REGISTER(TestLevels)
+
 namespace {
 
 std::string loadError(const std::string& json) {
@@ -117,6 +130,10 @@ TEST(SceneLoaderTest, DamagedValuesAreFaultsNamingThePlace) {
       {R"({"objects":[{"name":"A","components":{"TestShop":{"price":[0,-1]}}}]})", "A/TestShop/price[1]: -1 is below the least value 0"},
       {R"({"objects":[{"name":"A","components":{"TestShop":{"price":[]}}}]})", "A/TestShop/price: 'price' may not be empty"},
       {R"({"objects":[{"name":"A","components":{"TestTarget":{"prices":{"$table":5}}}}]})", "A/TestTarget/prices: $table is a string"},
+      {R"({"objects":[{"name":"A","components":{"TestLevels":{"levels":[1,2]}}}]})", "A/TestLevels/levels: 'levels' holds 3 entries, not 2"},
+      {R"({"objects":[{"name":"A","components":{"TestLevels":{"levels":[1,4,2]}}}]})", "A/TestLevels/levels[1]: 4 is above the greatest value 3"},
+      {R"({"objects":[{"name":"A","components":{"TestLevels":{"cars":["car1"]}}}]})", "A/TestLevels: 'TestLevels' needs its field 'levels'"},
+      {R"({"objects":[{"name":"A","components":{"TestLevels":{"levels":[1,2,3],"cars":["car3"]}}}]})", "A/TestLevels/cars[0]: 'car3' is not one of car1, car2"},
   };
   for (const Case& c : cases) {
     std::string error;
