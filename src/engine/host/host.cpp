@@ -3,6 +3,8 @@
 #include <condition_variable>
 #include <deque>
 
+#include "platform/threads.h"
+
 namespace bd {
 
 namespace {
@@ -16,6 +18,7 @@ class DesktopHost : public Host {
   void clearCalls() override {}
 };
 
+#if BINDAY_THREADS
 // A thread standing for the Android UI thread: tasks run there in order.
 class UiThread {
  public:
@@ -63,6 +66,23 @@ class UiThread {
   bool busy_ = false;
   std::thread thread_;
 };
+#else
+// Without threads the UI thread's tasks run, in order, between frames.
+class UiThread {
+ public:
+  void post(std::function<void()> task) { tasks_.push_back(std::move(task)); }
+  void drain() {
+    while (!tasks_.empty()) {
+      auto task = std::move(tasks_.front());
+      tasks_.pop_front();
+      task();
+    }
+  }
+
+ private:
+  std::deque<std::function<void()>> tasks_;
+};
+#endif
 
 class SimulatedActivity;
 
@@ -73,6 +93,9 @@ class SimulatedHost : public Host {
   Activity* currentActivity() override;
   void setMessageSink(MessageSink sink) override { sink_ = std::move(sink); }
   void pump() override {
+#if !BINDAY_THREADS
+    ui_.drain();
+#endif
     // Answers queued during the last frame go out now, a frame after the request.
     std::deque<std::pair<std::string, std::string>> due;
     due.swap(outbox_);

@@ -368,16 +368,23 @@ PrefSnapshot loadPrefsFile(const std::string& path, DevLog& log) {
   return {};
 }
 
+#if BINDAY_THREADS
 PrefFileBackend::PrefFileBackend(const std::string& dir, DevLog* log)
     : path_((std::filesystem::path(dir) / kFileName).string()), log_(log), writer_([this] { run(); }) {}
+#else
+PrefFileBackend::PrefFileBackend(const std::string& dir, DevLog* log)
+    : path_((std::filesystem::path(dir) / kFileName).string()), log_(log) {}
+#endif
 
 PrefFileBackend::~PrefFileBackend() {
+#if BINDAY_THREADS
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
   wake_.notify_one();
   writer_.join();
+#endif
 }
 
 PrefSnapshot PrefFileBackend::load(DevLog& log) {
@@ -386,6 +393,7 @@ PrefSnapshot PrefFileBackend::load(DevLog& log) {
 }
 
 void PrefFileBackend::write(PrefSnapshot snapshot) {
+#if BINDAY_THREADS
   std::optional<PrefSnapshot> overtaken;
   {
     std::lock_guard lock(mutex_);
@@ -394,6 +402,10 @@ void PrefFileBackend::write(PrefSnapshot snapshot) {
     pending_ = std::move(snapshot);
   }
   wake_.notify_one();
+#else
+  std::lock_guard lock(mutex_);
+  if (save(snapshot)) ++filesWritten_;
+#endif
 }
 
 void PrefFileBackend::waitIdle() {
@@ -406,27 +418,34 @@ int PrefFileBackend::filesWritten() const {
   return filesWritten_;
 }
 
+#if BINDAY_THREADS
 void PrefFileBackend::run() {
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return pending_ || stopping_; });
     if (!pending_) return;
-    std::string error;
+    bool written = false;
     {
       PrefSnapshot snapshot = std::move(*pending_);
       pending_.reset();
       busy_ = true;
       lock.unlock();
-      error = savePrefsFile(path_, snapshot);
+      written = save(snapshot);
     }
-    // One line per kind of failure, not one per flush of a full disk.
-    if (!error.empty() && error != lastError_ && log_) log_->write("prefs: could not save the preferences: " + error);
-    lastError_ = error;
     lock.lock();
     busy_ = false;
-    if (error.empty()) ++filesWritten_;
+    if (written) ++filesWritten_;
     idle_.notify_all();
   }
+}
+#endif
+
+bool PrefFileBackend::save(const PrefSnapshot& snapshot) {
+  const std::string error = savePrefsFile(path_, snapshot);
+  // One line per kind of failure, not one per flush of a full disk.
+  if (!error.empty() && error != lastError_ && log_) log_->write("prefs: could not save the preferences: " + error);
+  lastError_ = error;
+  return error.empty();
 }
 
 }  // namespace bd

@@ -2,7 +2,7 @@
 // The preference store on disk: one checksummed text file in the player's data
 // directory (docs/prefs-format.md), replaced atomically by a writer thread so
 // that the frame never waits for the disk and a crash never costs the player
-// their progress.
+// their progress. A build without threads writes at once instead.
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/prefs.h"
+#include "platform/threads.h"
 
 namespace bd {
 
@@ -56,7 +57,11 @@ class PrefFileBackend : public PrefBackend {
   int filesWritten() const;
 
  private:
+#if BINDAY_THREADS
   void run();
+#endif
+  // Writes the snapshot and notes how it went; returns whether it was written.
+  bool save(const PrefSnapshot& snapshot);
 
   const std::string path_;
   DevLog* const log_;
@@ -65,10 +70,12 @@ class PrefFileBackend : public PrefBackend {
   std::condition_variable idle_;
   std::optional<PrefSnapshot> pending_;
   bool busy_ = false;
-  bool stopping_ = false;
   int filesWritten_ = 0;
   std::string lastError_;  // only the writer thread touches it
+#if BINDAY_THREADS
+  bool stopping_ = false;
   std::thread writer_;     // last: it starts once everything above exists
+#endif
 };
 
 }  // namespace bd
