@@ -19,7 +19,7 @@ constexpr float kJustStarted = 0.5f;  // seconds
 }  // namespace
 
 std::string SoundCues::clipFor(const std::string& played) {
-  for (const char* known : {"click", "coin", "arm", "unload", "win", "fail"}) {
+  for (const char* known : {"click", "coin", "arm", "unload", "win", "fail", "tick"}) {
     if (played == known) return played;
   }
   // Any other sound a scene names is a button's.

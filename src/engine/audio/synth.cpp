@@ -116,6 +116,14 @@ SoundClip click(int rate) {
   return c.finish("click", 0.6f, false);
 }
 
+// The countdown's last seconds: a short wooden knock, higher and drier than a click.
+SoundClip tick(int rate) {
+  Canvas c(rate, 0.08);
+  c.add({0, 0.08, 1800, 1750, 0.8f, Wave::Sine, 0.0005, 0.012});
+  c.add({0, 0.05, 3600, 3500, 0.3f, Wave::Sine, 0.0005, 0.006});
+  return c.finish("tick", 0.5f, false);
+}
+
 SoundClip coin(int rate) {
   Canvas c(rate, 0.5);
   c.add({0, 0.09, note(B5), note(B5), 0.6f, Wave::Soft, 0.002});
@@ -192,7 +200,7 @@ SoundClip music(int rate) {
 const std::map<std::string, SoundClip (*)(int), std::less<>>& makers() {
   static const std::map<std::string, SoundClip (*)(int), std::less<>> table{
       {"click", click}, {"coin", coin}, {"arm", arm}, {"unload", unload},
-      {"win", win},     {"fail", fail}, {"music", music},
+      {"win", win},     {"fail", fail}, {"tick", tick},   {"music", music},
   };
   return table;
 }

@@ -18,7 +18,7 @@ struct SoundClip {
 
 namespace synth {
 
-// Names of every clip: "click", "coin", "arm", "unload", "win", "fail", "music".
+// Names of every clip: "click", "coin", "arm", "unload", "win", "fail", "tick", "music".
 const std::vector<std::string>& clipNames();
 // The named clip at sampleRate; an unknown name gives an empty clip.
 SoundClip render(std::string_view name, int sampleRate);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/vehicle.h"
@@ -28,6 +29,47 @@ void resizeTree(UiLayout& layout, int node, float factor) {
     n.min = centre + (n.min - centre) * factor;
     n.max = centre + (n.max - centre) * factor;
     n.scale *= factor;
+  }
+}
+
+// Moves the node and everything inside it.
+void shiftTree(UiLayout& layout, int node, glm::vec2 by) {
+  for (int i = node; i < static_cast<int>(layout.nodes.size()) && isUnder(layout, i, node); ++i) {
+    UiNode& n = layout.nodes[i];
+    n.min += by;
+    n.max += by;
+    n.clip += glm::vec4(by, by);
+  }
+}
+
+// Grown controls that came to overlap (a phone held upright has little
+// width for the arrows and the pedals) move apart along the axis where they
+// overlap least, then back inside the screen.
+void separate(UiLayout& layout, const std::vector<int>& controls) {
+  for (int round = 0; round < 4; ++round) {
+    bool moved = false;
+    for (size_t a = 0; a < controls.size(); ++a) {
+      for (size_t b = a + 1; b < controls.size(); ++b) {
+        const UiNode& p = layout.nodes[controls[a]];
+        const UiNode& q = layout.nodes[controls[b]];
+        const glm::vec2 overlap = glm::min(p.max, q.max) - glm::max(p.min, q.min);
+        if (overlap.x <= 0.0f || overlap.y <= 0.0f) continue;
+        const int axis = overlap.x <= overlap.y ? 0 : 1;
+        const float apart = (overlap[axis] + 1.0f) * 0.5f;
+        const float side = (p.min[axis] + p.max[axis]) <= (q.min[axis] + q.max[axis]) ? 1.0f : -1.0f;
+        glm::vec2 by(0.0f);
+        by[axis] = apart * side;
+        shiftTree(layout, controls[a], -by);
+        shiftTree(layout, controls[b], by);
+        moved = true;
+      }
+    }
+    for (int c : controls) {
+      const UiNode& n = layout.nodes[c];
+      const glm::vec2 in = glm::max(-n.min, glm::vec2(0.0f)) - glm::max(n.max - layout.canvasSize, glm::vec2(0.0f));
+      if (in != glm::vec2(0.0f)) shiftTree(layout, c, in);
+    }
+    if (!moved) return;
   }
 }
 
@@ -62,6 +104,7 @@ void sizeDrivingControls(UiLayout& layout, const Engine& engine, float pixelsPer
       {&truck->throttlePedal, kControlMm}, {&truck->brakePedal, kControlMm}, {&truck->leftArrow, kControlMm},
       {&truck->rightArrow, kControlMm},    {&truck->wheel, kWheelMm},
   };
+  std::vector<int> grown;
   for (const auto& [ref, mm] : controls) {
     const int node = nodeOf(layout, ref->get());
     if (node < 0) continue;
@@ -79,7 +122,16 @@ void sizeDrivingControls(UiLayout& layout, const Engine& engine, float pixelsPer
       n.clip = glm::vec4(std::min(n.clip.x, n.min.x), std::min(n.clip.y, n.min.y), std::max(n.clip.z, n.max.x),
                          std::max(n.clip.w, n.max.y));
     }
+    grown.push_back(node);
   }
+  if (grown.empty()) return;
+  // The others stay where they are drawn, but the grown ones keep clear of them too.
+  std::vector<int> all = grown;
+  for (const auto& [ref, mm] : controls) {
+    const int node = nodeOf(layout, ref->get());
+    if (node >= 0 && std::find(all.begin(), all.end(), node) == all.end()) all.push_back(node);
+  }
+  separate(layout, all);
 }
 
 void WheelDrag::down(long id, glm::vec2 point, const UiLayout& layout, const Engine& engine) {

@@ -18,7 +18,7 @@ struct ClipCase {
 // pick-up film (10 s), a click stays short enough for quick taps.
 const ClipCase kClips[] = {
     {"click", 0.02, 0.1}, {"coin", 0.2, 0.8},  {"arm", 9.5, 10.5}, {"unload", 2.0, 6.0},
-    {"win", 1.0, 3.0},    {"fail", 1.0, 3.0},  {"music", 6.0, 30.0},
+    {"win", 1.0, 3.0},    {"fail", 1.0, 3.0},  {"tick", 0.02, 0.2}, {"music", 6.0, 30.0},
 };
 
 class ClipTest : public ::testing::TestWithParam<ClipCase> {};

@@ -1,0 +1,28 @@
+#pragma once
+// A price the coins do not reach shows in red: the text on this object is
+// read as a whole number and set against the coin balance every frame, so
+// it follows the store's own updates (another truck, a purchase, a gift).
+#include <glm/glm.hpp>
+
+#include "platform/component.h"
+
+namespace bd {
+
+class Text;
+
+class PriceTint : public Component {
+  BD_COMPONENT(PriceTint)
+ public:
+  static void describe(ClassBuilder<PriceTint>& c);
+  void start() override;
+  void lateUpdate() override;
+
+  glm::vec4 tooDearColor{1.0f, 0.42f, 0.38f, 1.0f};
+  bool tooDear = false;  // as last shown
+
+ private:
+  Text* text_ = nullptr;
+  glm::vec4 normalColor_{1.0f};
+};
+
+}  // namespace bd
