@@ -3,6 +3,8 @@
 // velocity a component sets, a collision-aware character mover, and the
 // height of the active terrain. A backend steps the world on the fixed step
 // and reports trigger contacts; game code never sees the backend.
+#include <optional>
+
 #include <glm/glm.hpp>
 
 #include "platform/component.h"
@@ -50,6 +52,14 @@ class Terrain : public Component {
   float sampleHeight(glm::vec3 worldPosition) const;
 };
 
+// Where a segment meets a surface: the point, the surface's outward normal, and
+// how far along the segment it lies (0 at its start, 1 at its end).
+struct RayHit {
+  glm::vec3 point{0.0f};
+  glm::vec3 normal{0.0f, 1.0f, 0.0f};
+  float fraction = 1.0f;
+};
+
 // The physics backend (the built-in one moves bodies and overlaps triggers).
 class PhysicsWorld {
  public:
@@ -58,6 +68,10 @@ class PhysicsWorld {
   virtual glm::vec3 moveCharacter(CharacterController& mover, glm::vec3 delta) = 0;
   // Height of the active terrain under a point; 0 without one.
   virtual float terrainHeight(Engine& engine, glm::vec3 point) = 0;
+  // The first solid that stands still (buildings, walls, the ground) along the
+  // segment from `from` to `to`; triggers, bodies and anything the game moves
+  // are passed through, and a segment starting inside a solid does not meet it.
+  virtual std::optional<RayHit> castRay(Engine& engine, glm::vec3 from, glm::vec3 to) = 0;
 };
 
 std::unique_ptr<PhysicsWorld> makeBasicPhysics();

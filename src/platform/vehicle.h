@@ -82,7 +82,11 @@ class VehicleController : public Component {
   bool shown_ = false;
 };
 
-// Moves the driving camera to one of its views of the truck each frame.
+// Moves the driving camera to one of its views of the truck each frame. The
+// chase views keep the truck in sight: where a building, banner or gantry
+// stands between, the camera comes in along the line to the truck (asked of
+// the physics by a ray) and goes back out when the way is clear. A change of
+// view glides from the old view to the new one.
 class CameraManager : public Component {
   BD_COMPONENT(CameraManager)
  public:
@@ -103,9 +107,18 @@ class CameraManager : public Component {
   float followRate = 6.0f;
 
  private:
+  struct Placement {
+    glm::vec3 eye{0.0f}, look{0.0f, 0.0f, 1.0f};  // in the truck's frame: right, up, forward
+  };
   void applyView();
   Object* truck() const;
+  // The eye moved toward the pivot until nothing solid stands between.
+  glm::vec3 clearOfWalls(glm::vec3 pivot, glm::vec3 eye, float dt);
   bool snap_ = true;
+  glm::vec3 chaseEye_{0.0f};  // where the chase views' lag has got to, walls aside
+  float reach_ = 100.0f;      // how far from the pivot the eye may stand
+  float blend_ = 1.0f;        // through a change of view, 0 to 1
+  Placement blendFrom_, lastRelative_;
 };
 
 }  // namespace bd

@@ -1,5 +1,7 @@
 #include "platform/physics.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -64,6 +66,47 @@ Box worldBox(const Collider& c) {
   return Box{centre - ext, centre + ext};
 }
 
+// Where a segment enters a box, by its slabs; from inside it meets nothing.
+std::optional<RayHit> enterBox(const Box& box, glm::vec3 from, glm::vec3 to) {
+  const glm::vec3 d = to - from;
+  float enter = 0.0f, leave = 1.0f;
+  int axis = -1;
+  float side = 0.0f;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < 1e-9f) {
+      if (from[i] < box.lo[i] || from[i] > box.hi[i]) return std::nullopt;
+      continue;
+    }
+    float t1 = (box.lo[i] - from[i]) / d[i], t2 = (box.hi[i] - from[i]) / d[i], s = -1.0f;
+    if (t1 > t2) {
+      std::swap(t1, t2);
+      s = 1.0f;
+    }
+    if (t1 > enter) {
+      enter = t1;
+      axis = i;
+      side = s;
+    }
+    leave = std::min(leave, t2);
+    if (enter > leave) return std::nullopt;
+  }
+  if (axis < 0) return std::nullopt;
+  RayHit hit;
+  hit.fraction = enter;
+  hit.point = from + d * enter;
+  hit.normal = glm::vec3(0.0f);
+  hit.normal[axis] = side;
+  return hit;
+}
+
+// A collider moves when its object or an ancestor carries a body.
+bool standsStill(const Collider& c) {
+  for (const Object* o = &c.object(); o; o = o->parent()) {
+    if (o->get<Rigidbody>()) return false;
+  }
+  return true;
+}
+
 bool overlap(const Box& a, const Box& b) {
   return a.lo.x <= b.hi.x && b.lo.x <= a.hi.x && a.lo.y <= b.hi.y && b.lo.y <= a.hi.y && a.lo.z <= b.hi.z &&
          b.lo.z <= a.hi.z;
@@ -114,6 +157,17 @@ class BasicPhysics : public PhysicsWorld {
   }
 
   glm::vec3 moveCharacter(CharacterController&, glm::vec3 delta) override { return delta; }
+
+  std::optional<RayHit> castRay(Engine& engine, glm::vec3 from, glm::vec3 to) override {
+    std::optional<RayHit> best;
+    for (Component* c : engine.componentsOf(Collider::staticClass())) {
+      const auto* collider = static_cast<const Collider*>(c);
+      if (!collider->isActiveAndEnabled() || collider->isTrigger || !standsStill(*collider)) continue;
+      auto hit = enterBox(worldBox(*collider), from, to);
+      if (hit && (!best || hit->fraction < best->fraction)) best = hit;
+    }
+    return best;
+  }
 
   float terrainHeight(Engine& engine, glm::vec3 point) override {
     for (Component* t : engine.componentsOf(Terrain::staticClass())) {

@@ -172,7 +172,8 @@ struct View {
 
 View viewNamed(const std::string& name) {
   if (name == "high chase") return {{0.0f, 9.0f, -14.0f}, {0.0f, 1.0f, 4.0f}, false};
-  if (name == "cab") return {{0.0f, 2.5f, 2.6f}, {0.0f, 2.2f, 20.0f}, true};
+  // The driver's seat, on the left, looking out through the windscreen.
+  if (name == "cab") return {{-0.55f, 2.55f, 2.4f}, {-0.55f, 2.1f, 20.0f}, true};
   return {{0.0f, 6.5f, -11.0f}, {0.0f, 1.2f, 5.0f}, false};
 }
 
@@ -193,7 +194,9 @@ void CameraManager::nextView() {
   if (views.empty()) return;
   currentView = (currentView + 1) % static_cast<int>(views.size());
   ++switches;
-  applyView();
+  // The new view takes over from where the camera stands, in the truck's frame.
+  blend_ = 0.0f;
+  blendFrom_ = lastRelative_;
 }
 
 void CameraManager::applyView() { snap_ = true; }
@@ -203,6 +206,20 @@ Object* CameraManager::truck() const {
   const auto& trucks = engine().componentsOf(VehicleController::staticClass());
   return trucks.empty() ? nullptr : &trucks.front()->object();
 }
+
+namespace {
+
+// How long a change of view takes, and how fast a camera pulled in by a wall
+// goes back out once the way is clear (metres a second).
+constexpr float kBlendSeconds = 0.6f;
+constexpr float kEaseOut = 6.0f;
+// The point the chase views keep in sight (above the cab roof), and how far
+// short of a wall the camera stops.
+constexpr glm::vec3 kPivot{0.0f, 3.4f, 0.5f};
+constexpr float kWallMargin = 0.4f;
+constexpr float kFarthestView = 100.0f;
+
+}  // namespace
 
 void CameraManager::lateUpdate() {
   Object* camera = driveCamera.get();
@@ -219,13 +236,43 @@ void CameraManager::lateUpdate() {
   const glm::vec3 right = glm::cross(up, forward);
   const glm::vec3 at = tt.position();
   auto place = [&](glm::vec3 v) { return at + right * v.x + up * v.y + forward * v.z; };
+  auto relative = [&](glm::vec3 p) {
+    const glm::vec3 d = p - at;
+    return glm::vec3(glm::dot(d, right), glm::dot(d, up), glm::dot(d, forward));
+  };
 
   Transform& ct = camera->transform();
+  const float dt = time().deltaTime();
   glm::vec3 eye = place(view.eye);
-  if (!snap_ && !view.rigid) eye = glm::mix(ct.position(), eye, std::clamp(followRate * time().deltaTime(), 0.0f, 1.0f));
+  if (!snap_ && !view.rigid) eye = glm::mix(chaseEye_, eye, std::clamp(followRate * dt, 0.0f, 1.0f));
+  chaseEye_ = eye;
+  if (!view.rigid) eye = clearOfWalls(place(kPivot), eye, dt);
+  glm::vec3 look = place(view.look);
+  if (snap_) blend_ = 1.0f;
   snap_ = false;
+  if (blend_ < 1.0f) {
+    blend_ = std::min(1.0f, blend_ + dt / kBlendSeconds);
+    const float s = blend_ * blend_ * (3.0f - 2.0f * blend_);
+    eye = glm::mix(place(blendFrom_.eye), eye, s);
+    look = glm::mix(place(blendFrom_.look), look, s);
+  }
+  lastRelative_ = {relative(eye), relative(look)};
   ct.setPosition(eye);
-  ct.setRotation(lookRotation(place(view.look) - eye));
+  ct.setRotation(lookRotation(look - eye));
+}
+
+glm::vec3 CameraManager::clearOfWalls(glm::vec3 pivot, glm::vec3 eye, float dt) {
+  const glm::vec3 toEye = eye - pivot;
+  const float full = glm::length(toEye);
+  if (full < 1e-3f) return eye;
+  // In at once when a wall comes between, back out smoothly when it goes.
+  if (auto hit = engine().physics().castRay(engine(), pivot, eye + toEye / full * kWallMargin)) {
+    const float allowed = std::max(0.0f, hit->fraction * (full + kWallMargin) - kWallMargin);
+    reach_ = std::min(allowed, reach_ + kEaseOut * dt);
+  } else {
+    reach_ = std::min(reach_ + kEaseOut * dt, kFarthestView);
+  }
+  return pivot + toEye / full * std::min(full, reach_);
 }
 
 }  // namespace bd

@@ -425,7 +425,7 @@ TEST(CameraViews, EachViewPlacesTheCameraAndNextViewCycles) {
   for (int round = 0; round < 2; ++round) {
     for (size_t i = 0; i < views.size(); ++i) {
       EXPECT_EQ(cm.views[cm.currentView], views[i].view);
-      d.seconds(1.0 / 60.0);
+      d.seconds(1.0);  // past the glide from the last view
       glm::vec3 rel = cam.position() - d.position();
       float behind = -glm::dot(rel, d.body().forward());
       EXPECT_GT(behind, views[i].minBehind) << views[i].view;
@@ -449,6 +449,47 @@ TEST(CameraViews, TheChaseViewFollowsTheTruckAsItTurns) {
   glm::vec3 rel = cam.position() - d.position();
   EXPECT_GT(-glm::dot(rel, d.body().forward()), 6.0f);  // still behind it
   EXPECT_LT(glm::length(rel), 15.0f);
+}
+
+TEST(CameraViews, AChangeOfViewGlidesFromTheOldViewToTheNew) {
+  Drive d(kFlatGround, kCamera);
+  CameraManager& cm = *d.object("Cam").get<CameraManager>();
+  Transform& cam = d.object("Cam").transform();
+  d.seconds(0.5);
+  const glm::vec3 chase = cam.position();
+  cm.nextView();
+  cm.nextView();  // straight on to the cab
+  d.seconds(1.0 / 60.0);
+  const glm::vec3 early = cam.position();
+  EXPECT_LT(glm::length(early - chase), 1.0f);
+  d.seconds(0.25);
+  const glm::vec3 midway = cam.position();
+  d.seconds(1.0);
+  const glm::vec3 cab = cam.position();
+  EXPECT_GT(glm::length(midway - chase), 1.0f);
+  EXPECT_GT(glm::length(midway - cab), 1.0f);
+  EXPECT_GT(glm::dot(cab - d.position(), d.body().forward()), 1.0f);  // in the cab, ahead of the middle
+}
+
+// A wall across the road 4 m behind the truck, far higher than the camera.
+constexpr const char* kWallBehind = R"(
+  {"name":"Cam","components":{"CameraManager":{"driveCamera":"."}}},
+  {"name":"Wall","position":[0,10,-5],"components":{"Collider":{"size":[40,20,1]}}})";
+
+TEST(CameraViews, TheChaseViewComesInFrontOfAWallAndBackOutWhenItGoes) {
+  Drive d(kFlatGround, kWallBehind);
+  Transform& cam = d.object("Cam").transform();
+  d.seconds(0.5);
+  // Between the wall and the truck, still behind the truck.
+  EXPECT_GT(cam.position().z, -4.5f);
+  EXPECT_LT(cam.position().z, -0.5f);
+  d.object("Wall").setActive(false);
+  d.seconds(0.1);
+  EXPECT_LT(cam.position().z, -1.0f);
+  const float soon = cam.position().z;
+  d.seconds(2.0);
+  EXPECT_LT(cam.position().z, soon - 3.0f);  // eased back out
+  EXPECT_LT(cam.position().z, -8.0f);
 }
 
 }  // namespace

@@ -370,6 +370,32 @@ float BulletPhysics::terrainHeight(Engine& engine, glm::vec3 point) {
   return 0.0f;
 }
 
+namespace {
+
+// Only what stands still: static solids and the ground, not triggers, bodies,
+// walkers or what another engine part added to the world.
+struct StillSolidsRay : btCollisionWorld::ClosestRayResultCallback {
+  using ClosestRayResultCallback::ClosestRayResultCallback;
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const Entry* e = entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return e && e->kind() == Kind::Static && !e->trigger() && !e->character();
+  }
+};
+
+}  // namespace
+
+std::optional<RayHit> BulletPhysics::castRay(Engine&, glm::vec3 from, glm::vec3 to) {
+  if (glm::dot(to - from, to - from) < 1e-12f) return std::nullopt;
+  StillSolidsRay ray(toBt(from), toBt(to));
+  impl_->world.rayTest(toBt(from), toBt(to), ray);
+  if (!ray.hasHit()) return std::nullopt;
+  RayHit hit;
+  hit.fraction = ray.m_closestHitFraction;
+  hit.point = toGlm(ray.m_hitPointWorld);
+  hit.normal = toGlm(ray.m_hitNormalWorld.normalized());
+  return hit;
+}
+
 btDiscreteDynamicsWorld& BulletPhysics::dynamicsWorld() { return impl_->world; }
 
 btRigidBody* BulletPhysics::bodyOf(const Object& object) {

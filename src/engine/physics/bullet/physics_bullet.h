@@ -47,6 +47,7 @@ class BulletPhysics : public PhysicsWorld {
   // catch it) against solid colliders and slides along what it hits.
   glm::vec3 moveCharacter(CharacterController& mover, glm::vec3 delta) override;
   float terrainHeight(Engine& engine, glm::vec3 point) override;
+  std::optional<RayHit> castRay(Engine& engine, glm::vec3 from, glm::vec3 to) override;
 
   // For engine parts built on Bullet itself (the truck's raycast vehicle).
   btDiscreteDynamicsWorld& dynamicsWorld();
