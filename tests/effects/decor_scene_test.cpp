@@ -86,7 +86,15 @@ TEST(DecorScene, DecorationsStayOffTheRoadsAndOutOfTheWayAndMove) {
     ASSERT_NE(root, nullptr);
     int movers = 0;
     eachBelow(*root, [&](Object& o) {
-      EXPECT_EQ(o.get<Collider>(), nullptr) << o.name() << " could stop the truck or a walker";
+      // Only what hangs high over the road may be solid (the chase camera meets it, the truck never does).
+      auto* renderer = o.get<MeshRenderer>();
+      const bool overhead = renderer && [&] {
+        Footprint f = footprint(o, *renderer);
+        return f.lowest - kGroundRise * f.centre.z >= kClearHeight;
+      }();
+      if (!overhead) {
+        EXPECT_EQ(o.get<Collider>(), nullptr) << o.name() << " could stop the truck or a walker";
+      }
       if (o.get<RotateBehaviour>() || o.get<LookAtCameraBehaviour>()) ++movers;
       if (auto* scroll = o.get<ScrollBehaviour>()) {
         ++movers;
@@ -96,7 +104,6 @@ TEST(DecorScene, DecorationsStayOffTheRoadsAndOutOfTheWayAndMove) {
         ASSERT_NE(m, nullptr) << o.name();
         EXPECT_TRUE(w.engine().resources().locate(m->getTexture(scroll->textureName))) << o.name();
       }
-      auto* renderer = o.get<MeshRenderer>();
       if (!renderer) return;
       Footprint f = footprint(o, *renderer);
       if (f.lowest - kGroundRise * f.centre.z >= kClearHeight) return;
