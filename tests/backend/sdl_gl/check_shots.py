@@ -3,7 +3,7 @@
 shows what its screen must: a picture that is not one flat colour, the
 widgets in their places, and Chinese glyphs where the text is Chinese.
 
-    check_shots.py DIR    (DIR holds menu.png, levelselection.png, store.png, driving.png,
+    check_shots.py DIR    (DIR holds menu.png, menu_focus.png, levelselection.png, store.png, driving.png,
                            mirror.png, mirror_low.png, won.png, menu_after_win.png,
                            menu_english.png)
 """
@@ -93,6 +93,19 @@ def colours(rows):
 
 MIRROR_BOX = (100, 225, 340, 285)
 
+# The menu's Play and Free mode buttons (x0, y0, x1, y1), and the focus ring's
+# gold a few pixels outside the one that holds the focus.
+PLAY_BOX = (460, 265, 820, 375)
+FREE_MODE_BOX = (460, 408, 820, 492)
+RING_GOLD = (255, 219, 51)
+
+
+def focus_ring(rows, box):
+    x0, y0, x1, y1 = box
+    out = 6
+    sides = [(x0 - out, (y0 + y1) // 2), (x1 + out, (y0 + y1) // 2), ((x0 + x1) // 2, y0 - out), ((x0 + x1) // 2, y1 + out)]
+    return all(near(rows[y][x], RING_GOLD, 40) for x, y in sides)
+
 # Each screen: (picture, checks). A check is (what, function of the rows -> bool).
 # Places are pixels of a 1280 x 720 window, from the top left.
 CHECKS = {
@@ -101,6 +114,10 @@ CHECKS = {
         ("the play button in the middle", lambda r: near(r[275][470], (242, 140, 25))),
         ("the title's Chinese glyphs", lambda r: count_near(r, (320, 40, 960, 150), (255, 242, 89), 40) > 1500),
         ("the quit button at the bottom right", lambda r: near(r[690][1250], (179, 51, 51))),
+        ("the focus ring round Play", lambda r: focus_ring(r, PLAY_BOX) and not focus_ring(r, FREE_MODE_BOX)),
+    ],
+    "menu_focus.png": [
+        ("the focus ring moved down to Free mode", lambda r: focus_ring(r, FREE_MODE_BOX) and not focus_ring(r, PLAY_BOX)),
     ],
     "levelselection.png": [
         ("not one flat colour", lambda r: colours(r) >= 20),

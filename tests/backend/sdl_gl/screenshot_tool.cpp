@@ -4,11 +4,12 @@
 // folder.
 //
 //   binday_shots --out DIR [--size 1280x720] [--step 0.05] [--frames N]
-//                [--pref KEY=INT]... [--click FRAME:X,Y]... [--drag FRAME:X,Y:X,Y]...
+//                [--pref KEY=INT]... [--click FRAME:X,Y]... [--drag FRAME:X,Y:X,Y]... [--key FRAME:NAME]...
 //                [--shot FRAME:NAME]... [--times 1] [--quality low|medium|high|auto]
 //                [--level N]
 //
-// Clicks are in the 1280 x 720 reference canvas, from the top left. Each
+// Clicks are in the 1280 x 720 reference canvas, from the top left; a key
+// (Down, Enter, Tab ...) goes down for the frame after FRAME. Each
 // shot is written as DIR/NAME.png. --times 1 prints the median and 99th
 // percentile frame time of the run's second half. --level N goes straight into
 // level N with the bot driving, as a timed run does.
@@ -23,6 +24,8 @@
 #include "app/data_dir.h"
 #include "app/game_app.h"
 #include "app/window_main.h"
+#include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/resources.h"
 
 namespace {
@@ -36,7 +39,7 @@ struct Click {
 int usage(const char* why) {
   std::cerr << "binday_shots: " << why
             << "\nusage: binday_shots --out DIR [--size WxH] [--step S] [--frames N] [--pref KEY=INT]..."
-               " [--click FRAME:X,Y]... [--drag FRAME:X,Y:X,Y]... [--shot FRAME:NAME]... [--times 1]"
+               " [--click FRAME:X,Y]... [--drag FRAME:X,Y:X,Y]... [--key FRAME:NAME]... [--shot FRAME:NAME]... [--times 1]"
                " [--quality low|medium|high|auto] [--level N]\n";
   return 2;
 }
@@ -50,6 +53,7 @@ int main(int argc, char** argv) {
   options.fixedStep = 0.05;
   std::multimap<long, Click> clicks;
   std::multimap<long, std::string> shots;
+  std::multimap<long, bd::Key> keys;
   std::vector<std::pair<std::string, int>> prefs;
   long lastFrame = 0;
   bool printTimes = false;
@@ -94,6 +98,14 @@ int main(int argc, char** argv) {
       }
       clicks.emplace(f, c);
       lastFrame = std::max(lastFrame, f);
+    } else if (a == "--key") {
+      auto colon = v.find(':');
+      if (colon == std::string::npos) return usage("--key wants FRAME:NAME");
+      const bd::Key key = bd::keyFromName(v.substr(colon + 1));
+      if (key == bd::Key::Unknown) return usage(("no key " + v.substr(colon + 1)).c_str());
+      const long f = std::stol(v.substr(0, colon));
+      keys.emplace(f, key);
+      lastFrame = std::max(lastFrame, f + 1);
     } else if (a == "--shot") {
       auto colon = v.find(':');
       if (colon == std::string::npos) return usage("--shot wants FRAME:NAME");
@@ -121,7 +133,16 @@ int main(int argc, char** argv) {
   for (auto& [key, value] : prefs) app.prefs().setInt(key, value);
 
   int failures = 0;
+  std::vector<bd::Key> held;
   options.afterFrame = [&](long frame, bd::WindowControl& window) {
+    // A key is down for one frame, as a quick press is.
+    for (bd::Key k : held) app.engine().input().releaseKey(k);
+    held.clear();
+    auto [kb, ke] = keys.equal_range(frame);
+    for (auto it = kb; it != ke; ++it) {
+      app.engine().input().pressKey(it->second);
+      held.push_back(it->second);
+    }
     auto [sb, se] = shots.equal_range(frame);
     for (auto it = sb; it != se; ++it) {
       std::string path = (std::filesystem::path(out) / (it->second + ".png")).string(), why;

@@ -2,7 +2,8 @@
 # Takes the window build's screenshots of the main menu, the level selection,
 # the store, a driving view, the shop window that mirrors the street (on a
 # quality that draws reflections and on one that does not), a won level and
-# the menu it goes back to in both languages, under Xvfb when
+# the menu it goes back to in both languages, the menu's focus moved by a
+# key, under Xvfb when
 # there is no display, then checks them. The pictures stay in OUT for a person to look at.
 #
 #   tests/backend/sdl_gl/screenshots.sh [BUILD_DIR] [OUT]   (defaults: build, BUILD_DIR/screenshots)
@@ -24,7 +25,7 @@ run() {
 # points: Play, level 1, the store's select button, then the steering-button
 # mode and the tutorial's next steps.
 run --out "$out" --size 1280x720 --step 0.05 \
-  --shot 235:menu \
+  --shot 235:menu --key 236:Down --shot 238:menu_focus \
   --click 240:640,320 --shot 250:levelselection \
   --click 260:640,380 --shot 280:store \
   --click 290:640,550 \
