@@ -18,6 +18,7 @@ g++ -std=c++20 -O2 -o "$scratch/make-pictures" "$root/scripts/make-pictures.cpp"
 GENERATORS=(
   "$scratch/make-pictures {} $font"
   "python3 $root/scripts/make-decor-pictures.py {}"
+  "python3 $root/scripts/make-town-textures.py {}"
 )
 
 check=0

@@ -23,6 +23,11 @@ import random
 import re
 from pathlib import Path
 
+from town_parts import (CAR_PAINTS, CLOTHES, SKIN, STYLES, TREE_KINDS, bench_prefab, box, building_parts, bush_prefab,
+                        car_body,
+                        fence_post_prefab, figure, hydrant_prefab, lamp_prefab, litter_bin_prefab, materials,
+                        parked_car_prefab, tree_prefab, walk_clips)
+
 ROOT = Path(__file__).resolve().parent.parent
 SCENES = ROOT / "assets" / "scenes"
 
@@ -67,10 +72,11 @@ LOOPS = [
     ("E", (0, 0, 4, 4), "ccw", 7.0, ["car5", "car11"]),
 ]
 COMPANIONS = ["car1", "car2", "car3", "car4", "car5", "car7", "car8", "car9", "car10", "car11"]
-CAR_PAINT = ["CarRed", "CarBlue", "CarWhite", "CarYellow", "CarGreen"]
+CAR_PAINT = ["Red", "Blue", "White", "Yellow", "Green"]
 CAR_HEIGHT = 0.7  # a car's origin above the road: the middle of its body
 
-BUILDING_PAINT = ["Brick", "BrickDark", "Plaster", "Sandstone", "Glass"]
+ZEBRA = 3.0        # a zebra crossing's depth along its road
+KERB_WIDTH = 0.3   # the kerb stones along the pavement's edge
 
 
 def h(z):
@@ -170,19 +176,29 @@ def flat_box(name, x, z, sx, sz, top, thickness, material, collider=False):
 
 
 def roads():
+    """Junction squares of plain asphalt; between them segments whose picture
+    carries the edge lines and the dashed centre line, with a zebra crossing
+    at each end."""
     half = ROAD / 2
     kids = []
-    span = (XS[0] - half, XS[-1] + half)
+    for c, x in enumerate(XS):
+        for r, z in enumerate(ZS):
+            kids.append(flat_box(f"Junction{c}{r}", x, z, ROAD, ROAD, 0.03, 0.05, "Junction"))
+    stripe = ZEBRA / 2 + 0.6  # a crossing's middle from the junction's edge
     for r, z in enumerate(ZS):
-        kids.append(flat_box(f"RoadRow{r}", 0, z, span[1] - span[0], ROAD, 0.03, 0.05, "Asphalt"))
-        kids.append(flat_box(f"LineRow{r}", 0, z, span[1] - span[0] - 2 * ROAD, 0.2, 0.035, 0.01, "LaneMark"))
+        for c in range(len(XS) - 1):
+            x0, x1 = XS[c] + half, XS[c + 1] - half
+            kids.append(flat_box(f"RoadRow{r}_{c}", (x0 + x1) / 2, z, x1 - x0, ROAD, 0.03, 0.05, "RoadEW"))
+            for end, x in (("W", x0 + stripe), ("E", x1 - stripe)):
+                kids.append(flat_box(f"ZebraRow{r}_{c}{end}", x, z, ZEBRA, ROAD - 0.8, 0.036, 0.01, "ZebraEW"))
     for c, x in enumerate(XS):
         for r in range(len(ZS) - 1):
             z0, z1 = ZS[r] + half, ZS[r + 1] - half
-            kids.append(flat_box(f"RoadCol{c}_{r}", x, (z0 + z1) / 2, ROAD, z1 - z0, 0.03, 0.05, "Asphalt"))
-            kids.append(flat_box(f"LineCol{c}_{r}", x, (z0 + z1) / 2, 0.2, z1 - z0 - 4, 0.035, 0.01, "LaneMark"))
-    return {"name": "Roads", "comment": "Asphalt, centre lines; the ground's collider carries the wheels.",
-            "children": kids}
+            kids.append(flat_box(f"RoadCol{c}_{r}", x, (z0 + z1) / 2, ROAD, z1 - z0, 0.03, 0.05, "RoadNS"))
+            for end, z in (("S", z0 + stripe), ("N", z1 - stripe)):
+                kids.append(flat_box(f"ZebraCol{c}_{r}{end}", x, z, ROAD - 0.8, ZEBRA, 0.036, 0.01, "ZebraNS"))
+    return {"name": "Roads", "comment": "Junctions, segments with their markings, zebra crossings; the ground's "
+            "collider carries the wheels.", "children": kids}
 
 
 def bay_rect(kind, c, r):
@@ -230,7 +246,145 @@ def subtract(rect, holes):
     return [(x0, z0, x1, z1) for (z0, z1), runs in boxes for (x0, x1) in runs]
 
 
-def blocks(rng):
+def cut(a, b, gaps):
+    """The interval a..b without the gaps, as runs longer than 0.3 m."""
+    runs, at = [], a
+    for g0, g1 in sorted(gaps):
+        if g1 <= at or g0 >= b:
+            continue
+        if g0 > at:
+            runs.append((at, g0))
+        at = max(at, g1)
+    if at < b:
+        runs.append((at, b))
+    return [(u, v) for u, v in runs if v - u > 0.3]
+
+
+def kerbs(rect, holes):
+    """Kerb stones along the pavement's edge: round the block, broken where a
+    lay-by cuts in, and round each lay-by's three inner sides. Each is (x0, z0,
+    x1, z1) of a strip KERB_WIDTH wide inside the pavement."""
+    x0, z0, x1, z1 = rect
+    k = KERB_WIDTH
+    west = [(hl[1], hl[3]) for hl in holes if abs(hl[0] - x0) < 1e-6]
+    south = [(hl[0], hl[2]) for hl in holes if abs(hl[1] - z0) < 1e-6]
+    out = [(x0, a, x0 + k, b) for a, b in cut(z0, z1, west)]
+    out += [(x1 - k, z0, x1, z1)]
+    out += [(a, z0, b, z0 + k) for a, b in cut(x0, x1, south)]
+    out += [(x0, z1 - k, x1, z1)]
+    for hx0, hz0, hx1, hz1 in holes:
+        if abs(hx0 - x0) < 1e-6:  # cut into the west edge: its east side, south and north ends
+            out += [(hx1, hz0 - k, hx1 + k, hz1 + k), (x0, hz0 - k, hx1, hz0), (x0, hz1, hx1, hz1 + k)]
+        else:  # cut into the south edge
+            out += [(hx0 - k, hz1, hx1 + k, hz1 + k), (hx0 - k, z0, hx0, hz1), (hx1, z0, hx1 + k, hz1)]
+    return out
+
+
+def furniture(rect, keepouts, look, name):
+    """Lamps, street trees, benches with a bin, a hydrant: along the block's
+    four edges on the pavement, clear of the lay-bys and the walkers' line
+    1.5 m in from the kerb. Yaw turns each one's +z toward its road."""
+    x0, z0, x1, z1 = rect
+    edges = [  # start, direction along, inward normal, yaw facing the road
+        ((x0, z0), (0, 1), (1, 0), -90), ((x1, z1), (0, -1), (-1, 0), 90),
+        ((x1, z0), (-1, 0), (0, 1), 180), ((x0, z1), (1, 0), (0, -1), 0)]
+    kids = []
+
+    def place(prefab, along, inset, start, d, n, yaw, tag):
+        x = start[0] + d[0] * along + n[0] * inset
+        z = start[1] + d[1] * along + n[1] * inset
+        if any(overlaps((x - 1, z - 1, x + 1, z + 1), k) for k in keepouts):
+            return
+        kids.append({"prefab": prefab, "name": f"{name}{tag}", "position": r3([x, h(z) + KERB, z]),
+                     "rotation": [0, yaw, 0]})
+
+    for e, (start, d, n, yaw) in enumerate(edges):
+        length = abs(x1 - x0) if d[1] == 0 else abs(z1 - z0)
+        for i, along in enumerate(range(6, int(length) - 3, 12)):
+            if i % 2 == 0:
+                place("Lamp", along, 0.6, start, d, n, yaw, f"Lamp{e}_{i}")
+            else:
+                place("StreetTree", along, 1.0, start, d, n, yaw, f"Tree{e}_{i}")
+        if look.random() < 0.6:
+            at = look.choice([12, 24, 36])
+            place("Bench", at, 2.6, start, d, n, yaw, f"Bench{e}")
+            place("LitterBin", at + 1.4, 2.6, start, d, n, yaw, f"LitterBin{e}")
+    place("Hydrant", 3, 0.6, edges[0][0], edges[0][1], edges[0][2], 0, "Hydrant")
+    return kids
+
+
+# The old paint of a building (the draw the town was laid out with) picks its
+# facade: style and paint.
+LOOKS = {"Brick": ("flats", "Brick"), "BrickDark": ("flats", "Terracotta"), "Plaster": ("old", "Cream"),
+         "Sandstone": ("old", "Sand"), "Glass": ("office", "Slate")}
+HEIGHTS = [6, 8, 9, 12, 15, 18, 24]
+
+
+def building(rng, look, b, name):
+    """A building on the footprint b: its collider is the footprint, its
+    height and 1.2 m more (0.6 m of it under the pavement); the facade's
+    parts stand on the pavement as children. `rng` draws what the town was
+    laid out with, `look` only what is seen."""
+    height = rng.choice(HEIGHTS)
+    style, paint = LOOKS[rng.choice(list(LOOKS))]
+    if look.random() < 0.3:  # a different paint of the same style now and then
+        paint = look.choice(STYLES[style])
+    w, d = b[2] - b[0], b[3] - b[1]
+    x, z = (b[0] + b[2]) / 2, (b[1] + b[3]) / 2
+    shop = look.random() < (0.4 if style == "office" else 0.7)
+    roof_box = None
+    if height >= 9 and look.random() < 0.5:
+        roof_box = (num(look.uniform(-w / 5, w / 5)), num(look.uniform(-d / 5, d / 5)), 2.4, 2.0)
+    size = r3([w, height + 1.2, d])
+    lift = height / 2 - 0.6  # the collider's centre above the pavement
+    return {"prefab": "Building", "name": name, "position": r3([x, h(z) + KERB + lift, z]),
+            "components": {"Collider": {"size": size}},
+            "children": [{"name": "Facade", "position": [0, num(-lift), 0],
+                          "children": building_parts(r3([w])[0], r3([d])[0], height, style, paint, shop, roof_box,
+                                                     0.6)}]}
+
+
+def park(inner, keepouts, look):
+    kids = [flat_box("Lawn", (inner[0] + inner[2]) / 2, (inner[1] + inner[3]) / 2, inner[2] - inner[0],
+                     inner[3] - inner[1], KERB + 0.02, 0.02, "LawnGrass")]
+    trees = [(inner[0] + 5, inner[1] + 5), (inner[2] - 5, inner[1] + 5), (inner[0] + 5, inner[3] - 5),
+             (inner[2] - 5, inner[3] - 5), ((inner[0] + inner[2]) / 2, inner[1] + 8),
+             ((inner[0] + inner[2]) / 2, inner[3] - 8), (inner[0] + 12, inner[1] + 4), (inner[2] - 12, inner[3] - 4),
+             (inner[0] + 4, (inner[1] + inner[3]) / 2 + 9), (inner[2] - 4, (inner[1] + inner[3]) / 2 - 9)]
+    for i, (x, z) in enumerate(trees):
+        if any(overlaps((x - 2, z - 2, x + 2, z + 2), k) for k in keepouts):
+            continue
+        # The first six are the park's trees of old, trunks the truck bumps
+        # into; the rest are bushes, which it brushes through.
+        kind = ["Oak", "Pine", "Poplar"][i % 3] if i < 6 else "Bush"
+        kids.append({"prefab": kind, "name": f"Tree{i}" if i < 6 else f"Bush{i}", "position": r3([x, h(z) + KERB, z])})
+    # A low white fence round the lawn, open in the middle of each side.
+    x0, z0, x1, z1 = inner
+    mx, mz = (x0 + x1) / 2, (z0 + z1) / 2
+    rails = [((x0, z0), (mx - 2, z0)), ((mx + 2, z0), (x1, z0)), ((x0, z1), (mx - 2, z1)), ((mx + 2, z1), (x1, z1)),
+             ((x0, z0), (x0, mz - 2)), ((x0, mz + 2), (x0, z1)), ((x1, z0), (x1, mz - 2)), ((x1, mz + 2), (x1, z1))]
+    for i, ((ax, az), (bx, bz)) in enumerate(rails):
+        if any(overlaps((min(ax, bx) - 0.2, min(az, bz) - 0.2, max(ax, bx) + 0.2, max(az, bz) + 0.2), k)
+               for k in keepouts):
+            continue
+        cx, cz = (ax + bx) / 2, (az + bz) / 2
+        sx, sz = max(abs(bx - ax), 0.06), max(abs(bz - az), 0.06)
+        for level, y in (("Low", 0.35), ("High", 0.75)):
+            kids.append({"name": f"Rail{i}{level}", "position": r3([cx, h(cz) + KERB + y, cz]),
+                         "rotation": [PITCH if sx < sz else 0, 0, 0],
+                         "components": {"MeshRenderer": {"mesh": "box", "size": r3([sx, 0.07, sz]),
+                                                         "materials": ["FenceWhite"]}}})
+        steps = int(max(sx, sz) // 4)
+        for k in range(steps + 1):
+            t = k / max(steps, 1)
+            px, pz = ax + (bx - ax) * t, az + (bz - az) * t
+            kids.append({"prefab": "FencePost", "name": f"Post{i}_{k}", "position": r3([px, h(pz) + KERB, pz])})
+    return kids
+
+
+def blocks(rng, look):
+    """`rng` draws the layout (footprints, heights) as the town has always had
+    it, so every collider stays where it was; `look` draws only what is seen."""
     half = ROAD / 2
     bays = {name: bay_rect(*seg) for name, seg in POINTS.items()}
     keepouts = [zone_keepout(*seg) for seg in POINTS.values()]
@@ -239,24 +393,16 @@ def blocks(rng):
         for r in range(len(ZS) - 1):
             rect = (XS[c] + half, ZS[r] + half, XS[c + 1] - half, ZS[r + 1] - half)
             holes = [b for b in bays.values() if overlaps(b, rect)]
-            park = (c, r) in PARKS
-            block = {"children": []}  # flattened below: shallow objects are cheaper to move and sync
+            parts = []  # flattened below: shallow objects are cheaper to move and sync
             for i, (x0, z0, x1, z1) in enumerate(subtract(rect, holes)):
-                block["children"].append(flat_box(f"Slab{i}", (x0 + x1) / 2, (z0 + z1) / 2, x1 - x0, z1 - z0,
-                                                  KERB, KERB + 0.2, "Pavement", collider=True))
+                parts.append(flat_box(f"Slab{i}", (x0 + x1) / 2, (z0 + z1) / 2, x1 - x0, z1 - z0,
+                                      KERB, KERB + 0.2, "Paving", collider=True))
+            for i, (x0, z0, x1, z1) in enumerate(kerbs(rect, holes)):
+                parts.append(flat_box(f"Kerb{i}", (x0 + x1) / 2, (z0 + z1) / 2, x1 - x0, z1 - z0,
+                                      KERB + 0.015, KERB + 0.2, "Kerb"))
             inner = (rect[0] + 3, rect[1] + 3, rect[2] - 3, rect[3] - 3)  # inside the pavement
-            if park:
-                block["children"].append(flat_box("Lawn", (inner[0] + inner[2]) / 2, (inner[1] + inner[3]) / 2,
-                                                  inner[2] - inner[0], inner[3] - inner[1], KERB + 0.02, 0.02,
-                                                  "ParkGrass"))
-                trees = [(inner[0] + 5, inner[1] + 5), (inner[2] - 5, inner[1] + 5), (inner[0] + 5, inner[3] - 5),
-                         (inner[2] - 5, inner[3] - 5), ((inner[0] + inner[2]) / 2, inner[1] + 8),
-                         ((inner[0] + inner[2]) / 2, inner[3] - 8)]
-                for i, (x, z) in enumerate(trees):
-                    if any(overlaps((x - 2, z - 2, x + 2, z + 2), k) for k in keepouts):
-                        continue
-                    block["children"].append({"prefab": "Tree", "name": f"Tree{i}",
-                                              "position": r3([x, h(z) + KERB, z])})
+            if (c, r) in PARKS:
+                parts += park(inner, keepouts, look)
             else:
                 mx, mz = (inner[0] + inner[2]) / 2, (inner[1] + inner[3]) / 2
                 quads = [(inner[0], inner[1], mx - 1.5, mz - 1.5), (mx + 1.5, inner[1], inner[2], mz - 1.5),
@@ -275,31 +421,27 @@ def blocks(rng):
                                 b[1] = max(b[1], k[3])
                     if b[2] - b[0] < 6 or b[3] - b[1] < 6 or any(overlaps(b, k) for k in keepouts):
                         continue
-                    height = rng.choice([6, 8, 9, 12, 15, 18, 24])
-                    paint = rng.choice(BUILDING_PAINT)
-                    x, z = (b[0] + b[2]) / 2, (b[1] + b[3]) / 2
-                    size = r3([b[2] - b[0], height + 1.2, b[3] - b[1]])
-                    kids_b = {"prefab": "Building", "name": f"Building{i}",
-                              "position": r3([x, h(z) + KERB + height / 2 - 0.6, z]),
-                              "components": {"MeshRenderer": {"size": size, "materials": [paint]},
-                                             "Collider": {"size": size}}}
-                    block["children"].append(kids_b)
+                    parts.append(building(rng, look, b, f"Building{i}"))
+            parts += furniture(rect, keepouts, look, "")
             lots[(c, r)] = (rect, holes)
-            for part in block["children"]:
+            for part in parts:
                 part["name"] = f"Block{c}{r}{part['name']}"
                 kids.append(part)
     pads = []
     for name, (x0, z0, x1, z1) in bays.items():
-        pads.append(flat_box(f"Bay{name}", (x0 + x1) / 2, (z0 + z1) / 2, x1 - x0, z1 - z0, 0.03, 0.05, "Asphalt"))
-    return [{"name": "Blocks", "comment": "Pavement slabs (their edges are the kerbs), buildings, parks.",
+        pads.append(flat_box(f"Bay{name}", (x0 + x1) / 2, (z0 + z1) / 2, x1 - x0, z1 - z0, 0.03, 0.05, "BayAsphalt"))
+    return [{"name": "Blocks", "comment": "Paved slabs with kerbs, buildings, parks, street furniture.",
              "children": kids},
             {"name": "LayBys", "comment": "Where the truck pulls in at each collection point.", "children": pads}], lots
 
 
 def yard():
+    """The depot: a walled concrete yard with the hopper at its back, a shed
+    with roller doors and striped corners beside it, skips, a fuel tank, and
+    two car parks for the crews, all off the roads."""
     x, z = DROP_OFF
     z0 = ZS[-1] + ROAD / 2  # from the road's edge to the back wall
-    kids = [flat_box("YardFloor", x, (z0 + z + 14) / 2, 24, z + 14 - z0, 0.04, 0.05, "YardConcrete")]
+    kids = [flat_box("YardFloor", x, (z0 + z + 14) / 2, 24, z + 14 - z0, 0.04, 0.05, "YardFloor")]
     walls = [("WallWest", x - 12.5, (z0 + z + 14) / 2, 1, z + 14 - z0),
              ("WallEast", x + 12.5, (z0 + z + 14) / 2, 1, z + 14 - z0),
              ("WallBack", x, z + 14.5, 26, 1), ("HopperBlock", x, z + 9, 12, 4)]
@@ -309,9 +451,38 @@ def yard():
         kids.append({"name": name, "position": r3([wx, h(wz) + height / 2 - 0.5, wz]),
                      "components": {"Collider": {"shape": "box", "size": size},
                                     **({} if name == "HopperBlock" else
-                                       {"MeshRenderer": {"mesh": "box", "size": size, "materials": ["YardWall"]}})}})
+                                       {"MeshRenderer": {"mesh": "box", "size": size, "materials": ["DepotWall"]}})}})
+        if name.startswith("Wall"):  # a yellow band along the top
+            kids.append({"name": name + "Band", "position": r3([wx, h(wz) + height - 0.12, wz]),
+                         "components": {"MeshRenderer": {"mesh": "box", "size": r3([sx + 0.04, 0.24, sz + 0.04]),
+                                                         "materials": ["DepotStripe"]}}})
+    sx0, sx1, sz0, sz1 = x + 16, x + 34, z - 4, z + 14
+    sc = (sz0 + sz1) / 2
+    shed = {"name": "DepotShed", "position": r3([(sx0 + sx1) / 2, h(sc), sc]),
+            "components": {"MeshRenderer": {"mesh": "box", "size": r3([sx1 - sx0, 9, sz1 - sz0]),
+                                            "materials": ["DepotShed"]}},
+            "children": [box(f"Door{i}", (dx, -1.5 + 0.4, -(sz1 - sz0) / 2 - 0.03), (4.4, 5.2, 0.06), "DepotDoor")
+                         for i, dx in enumerate((-4.5, 4.5))] +
+                        [box(f"Stripe{i}", (dx, -1.0, -(sz1 - sz0) / 2 - 0.05), (0.4, 6.6, 0.06), "DepotStripe")
+                         for i, dx in enumerate((-7.2, -1.8, 1.8, 7.2))] +
+                        [box("Eave", (0, 4.6, 0), (sx1 - sx0 + 0.6, 0.3, sz1 - sz0 + 0.6), "Cornice"),
+                         box("Sign", (0, 3.0, -(sz1 - sz0) / 2 - 0.05), (10, 1.2, 0.08), "DepotStripe")]}
+    kids.append(shed)
+    kids.append({"name": "FuelTank", "position": r3([x + 38, h(z + 10) + 1.6, z + 10]), "rotation": [90, 0, 0],
+                 "components": {"MeshRenderer": {"mesh": "cylinder", "size": [2.4, 6, 2.4], "materials": ["Tank"]}}})
+    for i, (sx, sz, mat) in enumerate([(-9.6, z + 11.5, "SkipBlue"), (9.6, z + 11.5, "SkipGreen")]):
+        kids.append({"name": f"Skip{i}", "position": r3([x + sx, h(sz) + 0.75, sz]),
+                     "components": {"MeshRenderer": {"mesh": "box", "size": [2.2, 1.4, 3.6], "materials": [mat]}}})
+    paints = sorted(CAR_PAINTS)
+    spots = [(x - 20 - 3.2 * i, z - 1.5) for i in range(6)] + [(x + 20 + 3.4 * i, z - 14) for i in range(4)]
+    for i, (px, pz) in enumerate(spots):
+        kids.append({"prefab": f"Parked{paints[(i * 5) % len(paints)]}", "name": f"ParkedCar{i}",
+                     "position": r3([px, h(pz) + 0.7, pz]), "rotation": [0, 0 if i % 3 else 180, 0]})
+    kids.append(flat_box("CarParkWest", x - 28, z - 1.5, 22, 7, 0.03, 0.05, "BayAsphalt"))
+    kids.append(flat_box("CarParkEast", x + 25, z - 14, 16, 6, 0.03, 0.05, "BayAsphalt"))
     return {"name": "DropOffYard", "comment": "The depot at the north edge; the hopper's collider stands where "
-            "points.json draws the hopper.", "children": kids}
+            "points.json draws the hopper. The shed, the tank and the car parks stand beside the yard, off the road.",
+            "children": kids}
 
 
 def right_of(d):
@@ -352,10 +523,9 @@ def traffic():
             x, z, d = pts[exit_index]
             x, z = x + 10 * d[0], z + 10 * d[1]
             yaw = round(math.degrees(math.atan2(d[0], d[1])), 2)
-            cars.append({"prefab": "Car", "name": car, "position": r3([x, h(z) + CAR_HEIGHT, z]),
-                         "rotation": [0, yaw, 0],
-                         "components": {"MeshRenderer": {"materials": [CAR_PAINT[paint % len(CAR_PAINT)]]},
-                                        "waypoints": {"speed": speed, "waypoint": (exit_index + 1) % len(pts),
+            cars.append({"prefab": "Car" + CAR_PAINT[paint % len(CAR_PAINT)], "name": car,
+                         "position": r3([x, h(z) + CAR_HEIGHT, z]), "rotation": [0, yaw, 0],
+                         "components": {"waypoints": {"speed": speed, "waypoint": (exit_index + 1) % len(pts),
                                                       "target": targets}}})
             paint += 1
         paths[name] = [(x, z) for x, z, _ in pts]
@@ -400,14 +570,14 @@ def pedestrians(lots, rng):
         dx, dz = route[1][0] - sx, route[1][1] - sz
         length = math.hypot(dx, dz)
         px, pz = sx + dx / length * 8, sz + dz / length * 8
-        kids.append({"prefab": "Pedestrian", "name": f"Pedestrian{i}", "position": r3([px, h(pz), pz]),
-                     "components": {"waypointstraffic": {"moveSpeed": round(rng.uniform(1.1, 1.6), 2),
+        speed = round(rng.uniform(1.1, 1.6), 2)
+        clothes = (i + rng.randrange(3)) % len(CLOTHES)  # the town was laid out with a shirt drawn here
+        kids.append({"prefab": f"Person{clothes}", "name": f"Pedestrian{i}",
+                     "position": r3([px, h(pz), pz]),
+                     "components": {"waypointstraffic": {"moveSpeed": speed,
                                                          "starttarget": names[0], "target2": names[1],
                                                          "target3": names[2], "target4": names[3]}},
-                     "children": [{"name": "Body", "position": [0, KERB + 0.85, 0],
-                                   "components": {"MeshRenderer": {"mesh": "cylinder", "size": [0.5, 1.7, 0.5],
-                                                                   "materials": [rng.choice(
-                                                                       ["ShirtRed", "ShirtBlue", "ShirtGreen"])]}}}]})
+                     "children": [figure(clothes, i % len(SKIN), KERB)]})
     return [{"name": "PedestrianRoutes", "comment": "Four route points each, on the pavements, no two in a row "
              "closer than 6 m (a pedestrian idles within 3 m of a point).", "children": points},
             {"name": "Pedestrians", "children": kids}], routes
@@ -425,49 +595,46 @@ def walkers():
         kids.append({"prefab": "Walker", "name": f"Walker{i}", "position": r3([x0 + 4, h(zm - 2) + top, zm - 2]),
                      "components": {"WayPoint": {"pauseDuration": 1 + 0.5 * i,
                                                  "waypoint": [f"Walkers/Walker{i}Point{k}"
-                                                              for k in range(4)]}}})
+                                                              for k in range(4)]}},
+                     "children": [figure(3, i % len(SKIN), 0)]})
     return {"name": "Walkers", "comment": "Park wardens patrolling the parks' middles, clear of the trees.",
             "children": kids}, paths
 
 
-PREFABS = {
-    "Building": {"comment": "Size and paint come with each building.",
-                 "components": {"MeshRenderer": {"mesh": "box", "size": [10, 10, 10], "materials": ["Brick"]},
-                                "Collider": {"shape": "box", "size": [10, 10, 10]}}},
-    "Tree": {"components": {"Collider": {"shape": "capsule", "size": [0.5, 3.2, 0.5], "center": [0, 1.6, 0]}},
-             "children": [
-                 {"name": "Trunk", "position": [0, 1.5, 0],
-                  "components": {"MeshRenderer": {"mesh": "cylinder", "size": [0.4, 3, 0.4], "materials": ["Bark"]}}},
-                 {"name": "Crown", "position": [0, 4.2, 0],
-                  "components": {"MeshRenderer": {"mesh": "sphere", "size": [3.4, 3.4, 3.4], "materials": ["Leaves"]}}}]},
-    "Waypoint": {"comment": "A traffic car touches its trigger when it arrives.",
-                 "components": {"Collider": {"shape": "box", "size": [3, 2, 3], "isTrigger": True}}},
-    "Car": {"tag": "Traffic",
-            "comment": "Origin in the middle of the body. The trigger hears waypoints, the truck and other cars; "
-                       "the cabin's solid box pushes the truck.",
+def car_prefab(paint):
+    """A traffic car: the trigger hears waypoints, the truck and other cars;
+    the cabin's solid box pushes the truck."""
+    return {"tag": "Traffic",
             "components": {
-                "MeshRenderer": {"mesh": "box", "size": [1.8, 0.8, 4.2], "materials": ["CarRed"]},
+                "MeshRenderer": {"mesh": "box", "size": [1.8, 0.6, 4.2], "materials": [f"Car{paint}"]},
                 "Rigidbody": {"useGravity": False, "isKinematic": False, "mass": 1200},
                 "Collider": {"shape": "box", "size": [1.9, 1.5, 4.4], "center": [0, 0.2, 0], "isTrigger": True},
                 "waypoints": {"Wheelmesh": ["./WheelFL", "./WheelFR", "./WheelRL", "./WheelRR"],
                               "trafficLevels": {"$table": "traffic", "column": "level"},
                               "trafficCars": {"$table": "traffic", "column": "car"},
                               **{n: f"TrafficCars/{n}" for n in COMPANIONS}}},
-            "children": [
-                {"name": "Cabin", "position": [0, 0.65, -0.3],
-                 "components": {"MeshRenderer": {"mesh": "box", "size": [1.6, 0.5, 2.2], "materials": ["Glass"]},
-                                "Collider": {"shape": "box", "size": [1.8, 1.3, 4.2], "center": [0, -0.45, 0.3]}}},
-                *[{"name": f"Wheel{n}", "position": [x, -0.35, z],
-                   "children": [{"name": "Tyre", "rotation": [0, 0, 90],
-                                 "components": {"MeshRenderer": {"mesh": "cylinder", "size": [0.7, 0.25, 0.7],
-                                                                 "materials": ["Tyre"]}}}]}
-                  for n, x, z in [("FL", -0.85, 1.35), ("FR", 0.85, 1.35), ("RL", -0.85, -1.35), ("RR", 0.85, -1.35)]]]},
-    "Pedestrian": {"components": {"Animation": {"clips": ["Walk", "Idle"], "lengths": [1.0, 2.0]}}},
+            "children": [{"name": "Cabin", "position": [0, 0.65, -0.3],
+                          "components": {"Collider": {"shape": "box", "size": [1.8, 1.3, 4.2],
+                                                      "center": [0, -0.45, 0.3]}}},
+                         *car_body(paint)]}
+
+
+PREFABS = {
+    "Building": {"comment": "Its size comes with each building, its parts as children.",
+                 "components": {"Collider": {"shape": "box", "size": [10, 10, 10]}}},
+    **{kind: tree_prefab(kind) for kind in TREE_KINDS}, "Bush": bush_prefab(),
+    "Lamp": lamp_prefab(), "Bench": bench_prefab(), "LitterBin": litter_bin_prefab(), "Hydrant": hydrant_prefab(),
+    "FencePost": fence_post_prefab(),
+    "Waypoint": {"comment": "A traffic car touches its trigger when it arrives.",
+                 "components": {"Collider": {"shape": "box", "size": [3, 2, 3], "isTrigger": True}}},
+    **{f"Car{paint}": car_prefab(paint) for paint in CAR_PAINT},
+    **{f"Parked{paint}": parked_car_prefab(paint) for paint in CAR_PAINTS},
+    **{f"Person{i}": {"comment": "A pedestrian; its figure comes with each one (the clips swing its limbs).",
+                      "components": {"Animation": {"clips": ["Walk", "Idle"], "lengths": [1.0, 2.0]}}}
+       for i in range(len(CLOTHES))},
     "Walker": {"components": {"CharacterController": {"radius": 0.35, "height": 1.8},
-                              "WayPoint": {"patrolSpeed": 1.4, "loop": True, "dampingLook": 6}},
-               "children": [{"name": "Body", "position": [0, 0.9, 0],
-                             "components": {"MeshRenderer": {"mesh": "cylinder", "size": [0.6, 1.8, 0.6],
-                                                             "materials": ["WalkerVest"]}}}]},
+                              "WayPoint": {"patrolSpeed": 1.4, "loop": True, "dampingLook": 6},
+                              "Animator": {"clip": "Walk"}}},
 }
 
 
@@ -476,7 +643,7 @@ def ground():
             "components": {"Terrain": {"size": [400, 400], "baseHeight": 0, "slope": [0, SLOPE]}},
             "children": [{"name": "Grass", "rotation": [PITCH, 0, 0],
                           "components": {"MeshRenderer": {"mesh": "plane", "size": [400, 1, 400],
-                                                          "materials": ["Grass"]}}}]}
+                                                          "materials": ["GrassGround"]}}}]}
 
 
 # ---------------------------------------------------------------- moving placed objects
@@ -511,15 +678,39 @@ def place_points():
         path.write_text(text)
 
 
+def write_clips():
+    """Puts the figures' "Walk" and "Idle" at the end of the clip table, in
+    place of any older ones; the rest of the file is left as it is written."""
+    path = ROOT / "assets" / "tables" / "clips.json"
+    text = path.read_text()
+    decoder = json.JSONDecoder()
+    for clip in walk_clips():
+        at = text.find('{"name": "' + clip["name"] + '"')
+        if at >= 0:  # cut the old one out with the comma before it
+            _, end = decoder.raw_decode(text, at)
+            start = text.rindex(",", 0, at)
+            text = text[:start] + text[end:]
+    tail = text.rindex("]")  # the end of the clip list
+    body = text[:tail].rstrip()
+    for clip in walk_clips():
+        tracks = ",\n".join("        " + json.dumps(t) for t in clip["tracks"])
+        head = json.dumps({k: v for k, v in clip.items() if k != "tracks"})[:-1]
+        body += ",\n    " + head + ', "tracks": [\n' + tracks + "\n    ]}"
+    text = body + "\n  " + text[tail:]
+    json.loads(text)
+    path.write_text(text)
+
+
 def main():
     rng = random.Random(5)
     nodes, edges = build_graph()
-    blocks_part, lots = blocks(rng)
+    blocks_part, lots = blocks(rng, random.Random(7))
     traffic_part, _ = traffic()
     peds, _ = pedestrians(lots, rng)
     walk, _ = walkers()
     town = {
         "comment": "Generated by scripts/make-town.py from its description; edit that and run it again.",
+        "materials": materials(),
         "prefabs": PREFABS,
         "objects": [ground(), roads(), *blocks_part, yard(), *traffic_part, *peds, walk],
     }
@@ -533,6 +724,7 @@ def main():
     }
     (ROOT / "assets" / "tables" / "roads.json").write_text(json.dumps(graph, indent=1) + "\n")
     place_points()
+    write_clips()
 
     def count(o):  # with the children its prefab brings
         kids = PREFABS[o["prefab"]].get("children", []) + o.get("children", []) if "prefab" in o else \

@@ -24,6 +24,11 @@ const glm::vec3 kSunDir = glm::normalize(glm::vec3(-0.35f, 0.85f, -0.45f));
 constexpr float kFogDensity = 0.0045f;
 const char* kMirrorShader = "FX/MirrorReflection";
 const char* kReflectionProperty = "_ReflectionTex";
+// A material with this float at 1 lays its picture on by the metre (_MainTex_ST: repeats per metre);
+// _TileStep rounds the repeats across a face to a whole number of that step, so a facade
+// ends in whole bays and floors at its corners.
+const char* kWorldUvProperty = "_WorldUV";
+const char* kTileStepProperty = "_TileStep";
 
 // The shadow map covers a square of the town around what the camera looks at.
 constexpr int kShadowMapSide = 2048;
@@ -270,6 +275,10 @@ void SceneRenderer::gather(Engine& engine, Camera* camera, View& view, Pass pass
         inst.uvTransform = glm::vec4(st.x, st.y, st.z + offset.x, st.w + offset.y);
       }
       if (isUnlit(m->shader())) inst.params.x = 0.0f;
+      if (m->getFloat(kWorldUvProperty) > 0.5f) {
+        inst.params.y = 1.0f;
+        inst.params.z = m->getFloat(kTileStepProperty);
+      }
     }
     if (pass == Pass::Shadow) {
       if (inst.color.w < 0.999f) continue;

@@ -67,7 +67,7 @@ class SceneRenderer {
     glm::mat4 model;
     glm::vec4 color;
     glm::vec4 uvTransform;  // tiling xy, offset zw
-    glm::vec4 params;       // x: 1 lit, 0 unlit
+    glm::vec4 params;       // x: 1 lit, 0 unlit; y: 1 picture laid on by the metre; z: its tile step
   };
   struct Keyed {
     float key;  // drawing order

@@ -50,7 +50,16 @@ void main() {
   vColor = vec4(aColor.rgb * mix(vec3(1.0), ambient + sunLight, aParams.x), aColor.a);
 #endif
   vFromCamera = world.xyz - uCameraPos;
-  vUv = aUv * aUvTransform.xy + aUvTransform.zw;
+  // Laid on in metres (params.y 1): a face's 0..1 stretched by its size, so a
+  // picture repeats by the metre on a wall or road of any size; with a tile
+  // step (params.z) the repeats round to whole steps, the picture stretching
+  // a little so a face ends on a whole window bay.
+  vec3 size = sqrt(scale2);
+  vec3 an = abs(aNormal);
+  vec2 faceSize = an.x > 0.5 ? size.zy : (an.y > 0.5 ? size.xz : size.xy);
+  vec2 repeats = faceSize * aUvTransform.xy;
+  if (aParams.z > 0.0) repeats = max(vec2(aParams.z), floor(repeats / aParams.z + 0.5) * aParams.z);
+  vUv = (aParams.y > 0.5 ? aUv * repeats : aUv * aUvTransform.xy) + aUvTransform.zw;
   gl_Position = uViewProj * world;
 }
 )";

@@ -161,6 +161,39 @@ MeshData arrow(float grow, float halfHeight, bool insideOut) {
   return m;
 }
 
+// Sides lit as a cone's (each normal leans out and up), a flat base; trees
+// stack them into crowns.
+MeshData cone() {
+  MeshData m;
+  const int segments = 16;
+  const float r = 0.5f, h = 0.5f;
+  const float lean = r / (2 * h);  // the side's slope gives the normal's rise
+  for (int i = 0; i <= segments; ++i) {
+    float a = 2 * kPi * i / segments;
+    glm::vec3 out(std::sin(a), 0, std::cos(a));
+    glm::vec3 n = glm::normalize(out + glm::vec3(0, lean, 0));
+    float u = static_cast<float>(i) / segments;
+    m.vertices.push_back({out * r + glm::vec3(0, -h, 0), n, {u, 0}});
+    m.vertices.push_back({glm::vec3(0, h, 0), n, {u, 1}});
+  }
+  for (uint32_t i = 0; i < static_cast<uint32_t>(segments); ++i) {
+    uint32_t b = 2 * i;
+    m.indices.insert(m.indices.end(), {b, b + 1, b + 2});
+  }
+  auto centre = static_cast<uint32_t>(m.vertices.size());
+  m.vertices.push_back({{0, -h, 0}, {0, -1, 0}, {0.5f, 0.5f}});
+  for (int i = 0; i <= segments; ++i) {
+    float a = 2 * kPi * i / segments;
+    glm::vec3 p(std::sin(a) * r, -h, std::cos(a) * r);
+    m.vertices.push_back({p, {0, -1, 0}, {0.5f + p.x, 0.5f + p.z}});
+  }
+  for (uint32_t i = 0; i < static_cast<uint32_t>(segments); ++i) {
+    uint32_t a = centre + 1 + i;
+    m.indices.insert(m.indices.end(), {centre, a, a + 1});
+  }
+  return m;
+}
+
 }  // namespace
 
 Primitive primitiveFromName(std::string_view name) {
@@ -169,6 +202,7 @@ Primitive primitiveFromName(std::string_view name) {
   if (name == "plane" || name == "quad") return Primitive::Plane;
   if (name == "arrow") return Primitive::Arrow;
   if (name == "arrow hull") return Primitive::ArrowHull;
+  if (name == "cone") return Primitive::Cone;
   return Primitive::Box;
 }
 
@@ -179,6 +213,7 @@ MeshData buildPrimitive(Primitive p) {
     case Primitive::Plane: return plane();
     case Primitive::Arrow: return arrow(0.0f, 0.5f, false);
     case Primitive::ArrowHull: return arrow(0.07f, 0.5f + 0.07f * 2.5f, true);
+    case Primitive::Cone: return cone();
     default: return box();
   }
 }

@@ -91,7 +91,8 @@ def colours(rows):
     return len({p for row in rows[::4] for p in row[::4]})
 
 
-MIRROR_BOX = (100, 225, 340, 285)
+# The window left of the street lamp that stands in front of its middle.
+MIRROR_BOX = (100, 225, 215, 285)
 
 # The menu's Play and Free mode buttons (x0, y0, x1, y1), and the focus ring's
 # gold a few pixels outside the one that holds the focus.
