@@ -422,7 +422,7 @@ def blocks(rng, look):
                     if b[2] - b[0] < 6 or b[3] - b[1] < 6 or any(overlaps(b, k) for k in keepouts):
                         continue
                     parts.append(building(rng, look, b, f"Building{i}"))
-            parts += furniture(rect, keepouts, look, "")
+            parts += furniture(rect, keepouts + [(b[0] - 1, b[1] - 1, b[2] + 1, b[3] + 1) for b in holes], look, "")
             lots[(c, r)] = (rect, holes)
             for part in parts:
                 part["name"] = f"Block{c}{r}{part['name']}"
