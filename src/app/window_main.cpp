@@ -11,7 +11,7 @@
 #include "app/game_app.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
-#include "backend/sdl_gl/gl_renderer.h"
+#include "backend/gl/gl_renderer.h"
 #include "backend/sdl_gl/mixer.h"
 #include "backend/sdl_gl/window_backend.h"
 #include "core/keys.h"

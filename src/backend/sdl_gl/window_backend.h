@@ -9,6 +9,8 @@
 
 #include <glm/glm.hpp>
 
+#include "backend/gl/draw_surface.h"
+
 namespace bd {
 
 class Engine;
@@ -23,7 +25,7 @@ struct WindowSettings {
 
 class InterfaceInput;
 
-class WindowBackend {
+class WindowBackend : public DrawSurface {
  public:
   // Opens the window and its context; null (and why) when there is no display
   // or no OpenGL 3.3. A missing font is not fatal: warning() says so.
@@ -52,9 +54,9 @@ class WindowBackend {
   void queueDrag(glm::vec2 from, glm::vec2 to);
   void setFullscreen(bool on);
   bool fullscreen() const;
-  glm::ivec2 drawableSize() const;
+  glm::ivec2 drawableSize() const override;
   // The interface as laid out on the window now, the truck's controls sized for fingers.
-  UiLayout layout(const Engine& engine) const;
+  UiLayout layout(const Engine& engine) const override;
   // The last thing that went wrong without stopping the game; cleared when read.
   std::string takeWarning();
 

@@ -1,4 +1,4 @@
-#include "backend/sdl_gl/gl_util.h"
+#include "backend/gl/gl_util.h"
 
 #include <vector>
 
@@ -12,7 +12,8 @@ namespace {
 
 GLuint compile(GLenum type, const char* source, std::string& why) {
   GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* parts[] = {kShaderPrelude, source};
+  glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -1,4 +1,4 @@
-#include "backend/sdl_gl/gl_renderer.h"
+#include "backend/gl/gl_renderer.h"
 
 #include <algorithm>
 #include <ctime>
@@ -6,14 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <stb/stb_image_write.h>
 
-#include "backend/sdl_gl/gl_util.h"
-#include "backend/sdl_gl/interface_renderer.h"
-#include "backend/sdl_gl/render_target.h"
-#include "backend/sdl_gl/scene_renderer.h"
-#include "backend/sdl_gl/window_backend.h"
+#include "backend/gl/gl_api.h"
+#include "backend/gl/gl_util.h"
+#include "backend/gl/interface_renderer.h"
+#include "backend/gl/render_target.h"
+#include "backend/gl/scene_renderer.h"
 #include "engine/ui/ui_layout.h"
 #include "platform/engine.h"
 #include "platform/screen_capture.h"
@@ -62,8 +61,8 @@ class FrameCapture : public ScreenCapture {
 }  // namespace
 
 struct GlRenderer::Impl {
-  explicit Impl(const WindowBackend& w) : window(w) {}
-  const WindowBackend& window;
+  explicit Impl(const DrawSurface& w) : window(w) {}
+  const DrawSurface& window;
   RendererSettings settings;
   std::unique_ptr<FrameCapture> capture;
   std::unique_ptr<gl::TextureCache> textures;
@@ -83,7 +82,7 @@ struct GlRenderer::Impl {
 GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 GlRenderer::~GlRenderer() = default;
 
-std::unique_ptr<GlRenderer> GlRenderer::create(const WindowBackend& window, const RendererSettings& settings,
+std::unique_ptr<GlRenderer> GlRenderer::create(const DrawSurface& window, const RendererSettings& settings,
                                                std::string& why) {
   auto impl = std::make_unique<Impl>(window);
   impl->settings = settings;

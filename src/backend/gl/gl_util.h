@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_map>
 
-#include <epoxy/gl.h>
+#include "backend/gl/gl_api.h"
 
 namespace bd {
 
@@ -12,7 +12,8 @@ class Resources;
 
 namespace gl {
 
-// Compiles and links a program; 0 and the driver's log in why on failure.
+// Compiles and links a program, each source after kShaderPrelude; 0 and the
+// driver's log in why on failure.
 GLuint buildProgram(const char* vertexSource, const char* fragmentSource, std::string& why);
 
 // The bound 2D texture filtered linearly, without mipmaps, and clamped at its

@@ -1,4 +1,4 @@
-#include "backend/sdl_gl/scene_renderer.h"
+#include "backend/gl/scene_renderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,8 +12,8 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/render_settings.h"
-#include "backend/sdl_gl/gl_util.h"
-#include "backend/sdl_gl/scene_shaders.h"
+#include "backend/gl/gl_util.h"
+#include "backend/gl/scene_shaders.h"
 
 namespace bd {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Offscreen pictures the 3D renderer draws into: the scene at a smaller size
 // than the window, a mirror's reflection, the sun's depth for shadows.
-#include <epoxy/gl.h>
+#include "backend/gl/gl_api.h"
 #include <glm/glm.hpp>
 
 namespace bd::gl {

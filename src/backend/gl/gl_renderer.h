@@ -1,18 +1,18 @@
 #pragma once
-// The window build's renderer: each frame the engine's cameras through
+// The renderer of the window and the browser page: each frame the engine's cameras through
 // SceneRenderer, then the interface over them through InterfaceRenderer, into
-// the window's back buffer. It also reads that buffer back for screenshots.
+// the window's back buffer or the page's canvas. It also reads that buffer back for screenshots.
 // Nothing of OpenGL shows through this header.
 #include <memory>
 #include <string>
 
+#include "backend/gl/draw_surface.h"
 #include "engine/render/render_quality.h"
 #include "platform/renderer.h"
 
 namespace bd {
 
 class ScreenCapture;
-class WindowBackend;
 
 struct RendererSettings {
   std::string fontPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
@@ -24,7 +24,7 @@ class GlRenderer : public Renderer {
  public:
   // Needs the window's context current; null (and why) when the shaders do
   // not build. A missing font is not fatal: takeWarning() says so.
-  static std::unique_ptr<GlRenderer> create(const WindowBackend& window, const RendererSettings& settings,
+  static std::unique_ptr<GlRenderer> create(const DrawSurface& window, const RendererSettings& settings,
                                             std::string& why);
   ~GlRenderer() override;
   GlRenderer(const GlRenderer&) = delete;

@@ -14,12 +14,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "backend/gl/gl_api.h"
 #include <glm/glm.hpp>
 
 #include "engine/render/primitive_meshes.h"
 #include "engine/render/render_quality.h"
-#include "backend/sdl_gl/render_target.h"
+#include "backend/gl/render_target.h"
 
 namespace bd {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "backend/gl/gl_api.h"
 #include <glm/glm.hpp>
 
 #include "engine/render/flow_light.h"
-#include "backend/sdl_gl/font_atlas.h"
+#include "backend/gl/font_atlas.h"
 
 namespace bd {
 

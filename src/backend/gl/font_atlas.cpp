@@ -1,4 +1,4 @@
-#include "backend/sdl_gl/font_atlas.h"
+#include "backend/gl/font_atlas.h"
 
 #include <cmath>
 #include <fstream>
@@ -6,7 +6,7 @@
 
 #include <stb/stb_truetype.h>
 
-#include "backend/sdl_gl/gl_util.h"
+#include "backend/gl/gl_util.h"
 
 namespace bd {
 

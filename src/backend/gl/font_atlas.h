@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "backend/gl/gl_api.h"
 #include <glm/glm.hpp>
 
 namespace bd {

@@ -1,4 +1,4 @@
-#include "backend/sdl_gl/scene_shaders.h"
+#include "backend/gl/scene_shaders.h"
 
 namespace bd::scene_shaders {
 
@@ -99,6 +99,10 @@ void main() {
   float t = uShadowTexel;
   float lit = 0.25 * (texture(uShadowMap, p + vec3(-t, -t, 0.0)) + texture(uShadowMap, p + vec3(t, -t, 0.0)) +
                       texture(uShadowMap, p + vec3(-t, t, 0.0)) + texture(uShadowMap, p + vec3(t, t, 0.0)));
+#ifdef GL_ES
+  // WebGL has no border colour to stand for the sun outside the map.
+  if (any(lessThan(p.xy, vec2(0.0))) || any(greaterThan(p.xy, vec2(1.0)))) lit = 1.0;
+#endif
   base.rgb += vSunLight * lit;
 #endif
   if (uTextured) base *= texture(uTexture, vUv);
@@ -112,23 +116,23 @@ void main() {
 
 }  // namespace
 
-std::string meshVertex(const std::string& defines) { return "#version 330 core\n" + defines + kMeshVertexBody; }
-std::string meshFragment(const std::string& defines) { return "#version 330 core\n" + defines + kMeshFragmentBody; }
+std::string meshVertex(const std::string& defines) { return defines + kMeshVertexBody; }
+std::string meshFragment(const std::string& defines) { return defines + kMeshFragmentBody; }
 
-const char* kDepthVertex = R"(#version 330 core
+const char* kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 3) in mat4 aModel;
 uniform mat4 uViewProj;
 void main() { gl_Position = uViewProj * (aModel * vec4(aPosition, 1.0)); }
 )";
 
-const char* kDepthFragment = R"(#version 330 core
+const char* kDepthFragment = R"(
 void main() {}
 )";
 
 // The sky goes on after the opaque meshes, at the far plane, only where
 // nothing else was drawn.
-const char* kSkyVertex = R"(#version 330 core
+const char* kSkyVertex = R"(
 uniform mat4 uInvViewProj;
 uniform vec3 uCameraPos;
 out vec3 vDir;
@@ -142,7 +146,7 @@ void main() {
 }
 )";
 
-const char* kSkyFragment = R"(#version 330 core
+const char* kSkyFragment = R"(
 in vec3 vDir;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
@@ -157,7 +161,7 @@ void main() {
 // A picture drawn smaller than the window, stretched over all of it: a
 // rectangle of two triangles (a software renderer fills an upright
 // rectangle of one picture fastest), no depth, no blending.
-const char* kStretchVertex = R"(#version 330 core
+const char* kStretchVertex = R"(
 out vec2 vUv;
 void main() {
   const vec2 corners[6] = vec2[6](vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 0), vec2(1, 1), vec2(0, 1));
@@ -166,7 +170,7 @@ void main() {
 }
 )";
 
-const char* kStretchFragment = R"(#version 330 core
+const char* kStretchFragment = R"(
 in vec2 vUv;
 uniform sampler2D uPicture;
 out vec4 fragColor;

@@ -1,4 +1,4 @@
-#include "backend/sdl_gl/interface_renderer.h"
+#include "backend/gl/interface_renderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,14 +7,14 @@
 
 #include "platform/widgets.h"
 #include "engine/render/flow_light.h"
-#include "backend/sdl_gl/gl_util.h"
+#include "backend/gl/gl_util.h"
 #include "engine/ui/ui_layout.h"
 
 namespace bd {
 
 namespace {
 
-const char* kVertex = R"(#version 330 core
+const char* kVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -125,7 +125,7 @@ bool InterfaceRenderer::init(const std::string& fontPath, std::string& why) {
   for (int mode = 0; mode < kModes; ++mode) {
     if (mode == kBoxModes + 2) continue;  // glyphs are never boxed
     const bool box = mode >= kBoxModes;
-    const std::string fragment = "#version 330 core\n#define MODE " + std::to_string(mode % kBoxModes) + "\n" +
+    const std::string fragment = "#define MODE " + std::to_string(mode % kBoxModes) + "\n" +
                                  (box ? "#define BOX\n" : "") + kFragmentHead + kFlowLightGlsl + kFragmentMain;
     ModeProgram& m = programs_[mode];
     m.program = gl::buildProgram(kVertex, fragment.c_str(), why);
