@@ -18,7 +18,7 @@ class CountdownWarning : public Component {
   void lateUpdate() override;
 
   float warnBelow = 15.0f;               // seconds left when the warning starts
-  glm::vec4 warnColor{1.0f, 0.45f, 0.4f, 1.0f};
+  glm::vec4 warnColor{1.0f, 0.5f, 0.45f, 1.0f};
   float pulse = 0.25f;                   // how much the figure grows on each beat
   int ticks = 0;                         // ticks played since the scene started
 
