@@ -30,7 +30,7 @@ add_dependencies(binday page_font)
 target_compile_options(binday PRIVATE -Wno-dollar-in-identifier-extension -Wno-gnu-zero-variadic-macro-arguments)
 target_link_options(binday PRIVATE
   -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
-  -sEXPORTED_FUNCTIONS=_main,_binday_flush,_binday_pref_int -sEXPORTED_RUNTIME_METHODS=ccall -lidbfs.js --pre-js ${web}/saves.js
+  -sEXPORTED_FUNCTIONS=_main,_binday_flush,_binday_pref_int -sEXPORTED_RUNTIME_METHODS=ccall -lidbfs.js -lopenal --pre-js ${web}/saves.js
   "SHELL:--preload-file ${BINDAY_ASSET_DIR}@/assets" "SHELL:--preload-file ${page_font}@/fonts/cjk.ttf")
 set_property(TARGET binday APPEND PROPERTY LINK_DEPENDS ${web}/saves.js ${page_font} ${packaged_assets})
 configure_file(${web}/shell.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)

@@ -101,6 +101,8 @@ function median(values) {
     await pause(2500);
     await page.keyboard.up('ArrowUp');
     await page.screenshot({ path: path.join(out, 'driving.png') });
+    const warned = (await figures(page)).warnings;
+    check(!warned.some((w) => w.includes('sound')), 'the sound starts' + (warned.length ? ` (${warned.join('; ')})` : ''));
     const coinsBefore = await page.evaluate(() => Module.ccall('binday_pref_int', 'number', ['string'], ['coin']));
 
     // The bot wins level 1 while the page times its frames.

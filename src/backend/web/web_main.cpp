@@ -11,6 +11,7 @@
 #include "app/game_app.h"
 #include "backend/gl/gl_renderer.h"
 #include "backend/web/web_page.h"
+#include "backend/web/web_sound.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 
@@ -27,6 +28,7 @@ struct PageGame {
   std::unique_ptr<GameApp> app;
   std::unique_ptr<WebPage> page;
   std::unique_ptr<GlRenderer> renderer;
+  std::unique_ptr<WebSound> sound;
   double last = 0.0;
   long frames = 0;
   std::string scene;  // the last one the page was told of
@@ -58,6 +60,13 @@ void frame(void* arg) {
     tell("bot", g.told == AutoDriver::Outcome::Won ? "won" : "lost");
   }
   ++g.frames;
+  // The sound starts once the first frame is on the page: its clips take a moment to make.
+  if (g.frames == 1) {
+    std::string why;
+    g.sound = WebSound::open(why);
+    if (g.sound) engine.setAudioOutput(g.sound.get());
+    else tell("warning", why);
+  }
   // The page keeps the figures: the game's own time for each frame.
   EM_ASM({ if (Module.bindayFrame) Module.bindayFrame($0); }, emscripten_get_now() - start);
   if (!running) {

@@ -1,0 +1,28 @@
+#pragma once
+// The browser build's sound: the game's mix (VoiceMix) streamed through
+// emscripten's OpenAL, which plays it with the page's Web Audio. The page
+// has no audio thread, so each frame tops up a short queue of buffers.
+#include <memory>
+#include <string>
+
+#include "platform/audio.h"
+
+namespace bd {
+
+class WebSound : public AudioOutput {
+ public:
+  // Null (and why) when the browser gives no audio context.
+  static std::unique_ptr<WebSound> open(std::string& why);
+  ~WebSound() override;
+  WebSound(const WebSound&) = delete;
+  WebSound& operator=(const WebSound&) = delete;
+
+  void apply(const SoundFrame& frame) override;
+
+ private:
+  struct Impl;
+  explicit WebSound(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace bd
