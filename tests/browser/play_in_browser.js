@@ -121,11 +121,38 @@ function median(values) {
     const coinsKept = await page.evaluate(() => Module.ccall('binday_pref_int', 'number', ['string'], ['coin']));
     check(coinsKept === coinsWon, `a reload keeps the coins (${coinsKept})`);
     await page.screenshot({ path: path.join(out, 'menu_after_reload.png') });
+    // Quit and its Yes end the game on the page's closing screen, which offers another go.
+    await click(page, 1156, 660);
+    await pause(800);
+    await click(page, 510, 452);  // the dialog's Yes
+    check(await waitFor(page, 'the game to end', () => window.bindayFigures.ended === 'quit', 20), 'Quit ends the game');
+    const closing = await page.evaluate(() => getComputedStyle(document.getElementById('closed')).display);
+    check(closing === 'flex', 'the closing screen offers to play again');
+    await page.screenshot({ path: path.join(out, 'closed.png') });
 
     console.log(`first_frame_ms=${first.firstFrameMs ? first.firstFrameMs.toFixed(1) : 'none'}`);
     console.log(`frame_ms_median=${median(played.frameMs).toFixed(2)} (level 1 on low, ${played.frameMs.length} frames)`);
   } finally {
     await browser.close();
+  }
+  // A browser without WebGL2 gets a message, not a black page.
+  const plain = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-webgl', '--disable-3d-apis'],
+  });
+  try {
+    const page = await plain.newPage();
+    await page.goto(url, { waitUntil: 'load' });
+    await pause(1000);
+    const message = await page.evaluate(() => {
+      const m = document.getElementById('message');
+      return getComputedStyle(m).display === 'none' ? '' : m.textContent;
+    });
+    check(message.includes('WebGL2'), 'without WebGL2 the page says why the game cannot run');
+    await page.screenshot({ path: path.join(out, 'no_webgl2.png') });
+  } finally {
+    await plain.close();
   }
   if (failures.length) console.log('failed: ' + failures.join('; '));
   console.log(`browser: ${passed} passed, ${failures.length} failed`);

@@ -80,6 +80,8 @@ struct WebPage::Impl {
   }
 
   static EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
+    // Inside the key's own event, as browsers ask of a fullscreen request.
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN && !e->repeat && std::strcmp(e->code, "F11") == 0) toggleFullscreen();
     const Key key = keyFromCode(e->code);
     if (key == Key::Unknown) return EM_FALSE;
     if (!e->repeat || type == EMSCRIPTEN_EVENT_KEYUP) {
@@ -117,6 +119,19 @@ struct WebPage::Impl {
   static EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void* self) {
     static_cast<Impl*>(self)->events.push_back({PageEvent::Hidden});
     return EM_FALSE;
+  }
+
+  // Fullscreen with the keyboard locked where the browser offers it, so that
+  // Escape stays the back key; elsewhere Escape leaves fullscreen and the page says so.
+  static void toggleFullscreen() {
+    EM_ASM({
+      if (document.fullscreenElement) { document.exitFullscreen(); return; }
+      const canvas = Module.canvas;
+      canvas.requestFullscreen().then(function () {
+        if (navigator.keyboard && navigator.keyboard.lock) return navigator.keyboard.lock(["Escape"]);
+        if (Module.bindayTell) Module.bindayTell("note", "Escape leaves fullscreen in this browser; Backspace is the back key");
+      }).catch(function (e) { if (Module.bindayTell) Module.bindayTell("warning", "no fullscreen: " + e); });
+    });
   }
 
   void listen() {
