@@ -4,7 +4,8 @@ shows what its screen must: a picture that is not one flat colour, the
 widgets in their places, and Chinese glyphs where the text is Chinese.
 
     check_shots.py DIR    (DIR holds menu.png, menu_focus.png, levelselection.png, store.png, driving.png,
-                           mirror.png, mirror_low.png, won.png, menu_after_win.png,
+                           mirror.png, mirror_low.png, guide.png, cab.png, pickup_film.png,
+                           won.png, menu_after_win.png,
                            menu_english.png)
 """
 import struct
@@ -91,8 +92,50 @@ def colours(rows):
     return len({p for row in rows[::4] for p in row[::4]})
 
 
-# The window left of the street lamp that stands in front of its middle.
-MIRROR_BOX = (100, 225, 215, 285)
+def blobs(rows, box, test, step=4, least=100, reach=4):
+    """How many separate patches of pixels that pass the test the box holds
+    (looked at every step pixels), leaving out patches of fewer than least;
+    parts closer than reach steps (a truck's body across its trim) are one."""
+    x0, y0, x1, y1 = box
+    cells = {(x, y) for y in range(y0, y1, step) for x in range(x0, x1, step) if test(rows[y][x])}
+    found = 0
+    while cells:
+        todo, size = [cells.pop()], 0
+        while todo:
+            x, y = todo.pop()
+            size += 1
+            for n in ((x + dx * step, y + dy * step) for dx in range(-reach, reach + 1) for dy in range(-reach, reach + 1)):
+                if n in cells:
+                    cells.remove(n)
+                    todo.append(n)
+        found += size >= least
+    return found
+
+
+def arrow_green(pixel):
+    r, g, b = pixel
+    return g > 180 and r < 120 and b < 130
+
+
+def beacon_light(pixel):
+    """The column of light against the sky and the houses: warm and pale."""
+    r, g, b = pixel
+    return r > 170 and g > 150 and r - b > 25
+
+
+def night_dark(pixel):
+    return max(pixel) < 45
+
+
+def sky_blue(pixel):
+    r, g, b = pixel
+    return b > 150 and b > r + 30
+
+
+# Right of the small map.
+MIRROR_BOX = (225, 225, 350, 285)
+GUIDE_BOX = (540, 240, 740, 340)
+MAP_BOX = (25, 125, 215, 320)
 
 # The menu's Play and Free mode buttons (x0, y0, x1, y1), and the focus ring's
 # gold a few pixels outside the one that holds the focus.
@@ -142,6 +185,28 @@ CHECKS = {
     ],
     "mirror_low.png": [
         ("the shop window in its own tint", lambda r: spread(r, MIRROR_BOX) < 30),
+    ],
+    # Level 1 on its way to the point: the arrow over the truck, the point's
+    # column of light ahead, the small map with the truck and the goal.
+    "guide.png": [
+        ("the guide arrow's green over the truck", lambda r: count_where(r, GUIDE_BOX, arrow_green) > 800),
+        ("the arrow's dark outline", lambda r: count_near(r, GUIDE_BOX, (11, 13, 11), 12) > 300),
+        ("the point's column of light ahead", lambda r: count_where(r, (740, 0, 860, 240), beacon_light) > 400),
+        ("the small map's panel", lambda r: count_where(r, MAP_BOX, night_dark) > 8000),
+        ("the truck and the goal on the map", lambda r: count_near(r, MAP_BOX, (51, 255, 76), 30) > 30
+         and count_near(r, MAP_BOX, (255, 217, 64), 30) > 40),
+    ],
+    # The cab view: the dashboard below, the windscreen's header above, the
+    # street and the sky through the glass, and no truck body in front.
+    "cab.png": [
+        ("the dashboard across the bottom", lambda r: count_where(r, (450, 610, 800, 720), night_dark) > 0.9 * 350 * 110),
+        ("the sky through the windscreen", lambda r: count_where(r, (300, 120, 800, 260), sky_blue) > 20000),
+        ("no truck ahead of the eye", lambda r: count_where(r, (440, 300, 840, 600), truck_orange) < 200),
+    ],
+    # Level 3's first pick-up: the film's truck alone, where the player's stopped.
+    "pickup_film.png": [
+        ("one truck in the film", lambda r: blobs(r, (0, 140, 1280, 720), truck_orange) == 1),
+        ("the truck fills the film", lambda r: count_where(r, (0, 140, 1280, 720), truck_orange) > 20000),
     ],
     "won.png": [
         ("the outcome panel's three buttons", lambda r: all(near(r[560][x], (242, 166, 38), 30) for x in (180, 560, 1100))),

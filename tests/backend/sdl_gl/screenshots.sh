@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the window build's screenshots of the main menu, the level selection,
 # the store, a driving view, the shop window that mirrors the street (on a
-# quality that draws reflections and on one that does not), a won level and
+# quality that draws reflections and on one that does not), the guide and the
+# goal's markers, the cab view, a pick-up film, a won level and
 # the menu it goes back to in both languages, the menu's focus moved by a
 # key, under Xvfb when
 # there is no display, then checks them. The pictures stay in OUT for a person to look at.
@@ -35,6 +36,12 @@ run --out "$out" --size 1280x720 --step 0.05 \
 # junction with the shopfront on its left.
 run --out "$out" --size 1280x720 --step 0.05 --level 1 --quality medium --shot 140:mirror
 run --out "$out" --size 1280x720 --step 0.05 --level 1 --quality low --shot 140:mirror_low
+# Level 1 again, thirteen seconds in: the guide, the point's column of light
+# and the small map; then the view button twice, to the cab.
+run --out "$out" --size 1280x720 --step 0.05 --level 1 \
+  --shot 260:guide --click 270:1170,200 --click 285:1170,200 --shot 320:cab
+# Level 3's first point, the film of its pick-up playing.
+run --out "$out" --size 1280x720 --step 0.05 --level 3 --shot 480:pickup_film
 # Level 1 played to its win by the bot, the outcome panel's main-menu button,
 # then the menu's language button: the coins won show, and the menu speaks English.
 run --out "$out" --size 1280x720 --step 0.05 --level 1 \
