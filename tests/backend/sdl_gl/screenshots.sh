@@ -37,9 +37,9 @@ run --out "$out" --size 1280x720 --step 0.05 \
 run --out "$out" --size 1280x720 --step 0.05 --level 1 --quality medium --shot 140:mirror
 run --out "$out" --size 1280x720 --step 0.05 --level 1 --quality low --shot 140:mirror_low
 # Level 1 again, thirteen seconds in: the guide, the point's column of light
-# and the small map; then the view button twice, to the cab.
+# and the small map; then the view key twice, to the cab.
 run --out "$out" --size 1280x720 --step 0.05 --level 1 \
-  --shot 260:guide --click 270:1170,200 --click 285:1170,200 --shot 320:cab
+  --shot 260:guide --key 270:C --key 285:C --shot 320:cab
 # Level 3's first point, the film of its pick-up playing.
 run --out "$out" --size 1280x720 --step 0.05 --level 3 --shot 480:pickup_film
 # Level 1 played to its win by the bot, the outcome panel's main-menu button,
