@@ -132,8 +132,8 @@ def sky_blue(pixel):
     return b > 150 and b > r + 30
 
 
-# Right of the small map.
-MIRROR_BOX = (225, 225, 350, 285)
+# Right of the small map and of the street lamp before the window.
+MIRROR_BOX = (245, 225, 360, 285)
 GUIDE_BOX = (540, 240, 740, 340)
 MAP_BOX = (25, 125, 215, 320)
 
