@@ -60,6 +60,23 @@ struct RayHit {
   float fraction = 1.0f;
 };
 
+// A wheeled body on an object, made by the backend for the truck's controller
+// (vehicle.h): the controller works out the pedals and the steering, the body
+// turns them into motion.
+class VehicleBody {
+ public:
+  virtual ~VehicleBody() = default;
+  // False once the object's body has gone or changed: the controller then asks
+  // for a new vehicle.
+  virtual bool current() const = 0;
+  virtual float mass() const = 0;
+  // Velocity along the heading, m/s; negative when reversing.
+  virtual float forwardSpeed() const = 0;
+  // One physics step of dt, before the world steps. Forces in newtons for the
+  // whole vehicle; steer in radians, positive to the right.
+  virtual void step(float dt, float engineForce, float brakeForce, float steerRadians) = 0;
+};
+
 // The physics backend (the built-in one moves bodies and overlaps triggers).
 class PhysicsWorld {
  public:
@@ -72,6 +89,9 @@ class PhysicsWorld {
   // segment from `from` to `to`; triggers, bodies and anything the game moves
   // are passed through, and a segment starting inside a solid does not meet it.
   virtual std::optional<RayHit> castRay(Engine& engine, glm::vec3 from, glm::vec3 to) = 0;
+  // A vehicle on the object's moving body; null while it has none in the
+  // world (no Rigidbody, a kinematic one, or not there yet).
+  virtual std::unique_ptr<VehicleBody> makeVehicle(Object& object) = 0;
 };
 
 std::unique_ptr<PhysicsWorld> makeBasicPhysics();

@@ -3,9 +3,9 @@
 // physics step (keys, a stick or tilt, its on-screen pedals, arrows and
 // steering wheel), and the camera manager that cycles the driving views.
 // The game only switches the two steering settings; a bot drives through the
-// autopilot inputs. On the Bullet backend the truck is a raycast vehicle on its
-// object's dynamic body (a Rigidbody under gravity); on any other backend it
-// stands still.
+// autopilot inputs. The truck's body is the physics backend's vehicle
+// (PhysicsWorld::makeVehicle) on its object's Rigidbody: on Bullet a raycast
+// vehicle on a body under gravity, on the basic backend a car without springs.
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +16,8 @@
 
 namespace bd {
 
-class BulletVehicle;
+class PhysicsWorld;
+class VehicleBody;
 
 class VehicleController : public Component {
   BD_COMPONENT(VehicleController)
@@ -77,7 +78,8 @@ class VehicleController : public Component {
   bool held() const;
   void showSteeringControls();
 
-  std::unique_ptr<BulletVehicle> vehicle_;
+  std::unique_ptr<VehicleBody> vehicle_;
+  const PhysicsWorld* vehicleMadeBy_ = nullptr;
   bool shownWheel_ = false;
   bool shown_ = false;
 };

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "engine/physics/kinematic_vehicle.h"
 #include "platform/engine.h"
 
 namespace bd {
@@ -175,6 +176,8 @@ class BasicPhysics : public PhysicsWorld {
     }
     return 0.0f;
   }
+
+  std::unique_ptr<VehicleBody> makeVehicle(Object& object) override { return makeKinematicVehicle(object); }
 
  private:
   std::set<std::pair<ObjectControl*, ObjectControl*>> touching_;

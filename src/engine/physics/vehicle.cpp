@@ -5,8 +5,6 @@
 
 #include "platform/engine.h"
 #include "platform/physics.h"
-#include "engine/physics/bullet/physics_bullet.h"
-#include "engine/physics/bullet/vehicle_bullet.h"
 #include "platform/widgets.h"
 
 namespace bd {
@@ -114,14 +112,15 @@ VehicleController::Drive VehicleController::playerDrive() const {
 }
 
 void VehicleController::fixedUpdate() {
-  auto* bullet = dynamic_cast<BulletPhysics*>(&engine().physics());
-  btRigidBody* body = bullet ? bullet->bodyOf(object()) : nullptr;
-  if (!body || !BulletVehicle::canCarry(*body)) {
-    vehicle_.reset();  // nothing to drive on this backend (or not yet in the world)
-    speedKmh = 0.0f;
+  PhysicsWorld& physics = engine().physics();
+  if (!vehicle_ || vehicleMadeBy_ != &physics || !vehicle_->current()) {
+    vehicle_ = physics.makeVehicle(object());
+    vehicleMadeBy_ = &physics;
+  }
+  if (!vehicle_) {
+    speedKmh = 0.0f;  // nothing to drive on (or not yet in the world)
     return;
   }
-  if (!vehicle_ || vehicle_->chassis() != body) vehicle_ = std::make_unique<BulletVehicle>(*bullet, *body, object());
 
   const float dt = time().deltaTime();
   const float v = vehicle_->forwardSpeed();

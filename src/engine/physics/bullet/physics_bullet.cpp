@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/bullet/physics_bullet_parts.h"
+#include "engine/physics/bullet/vehicle_bullet.h"
 
 namespace bd {
 
@@ -406,6 +407,12 @@ btRigidBody* BulletPhysics::bodyOf(const Object& object) {
     if (!found) found = e->body.get();
   }
   return found;
+}
+
+std::unique_ptr<VehicleBody> BulletPhysics::makeVehicle(Object& object) {
+  btRigidBody* body = bodyOf(object);
+  if (!body || !BulletVehicle::canCarry(*body)) return nullptr;
+  return std::make_unique<BulletVehicle>(*this, *body, object);
 }
 
 int BulletPhysics::objectCount() const { return impl_->world.getNumCollisionObjects(); }

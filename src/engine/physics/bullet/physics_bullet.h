@@ -48,8 +48,10 @@ class BulletPhysics : public PhysicsWorld {
   glm::vec3 moveCharacter(CharacterController& mover, glm::vec3 delta) override;
   float terrainHeight(Engine& engine, glm::vec3 point) override;
   std::optional<RayHit> castRay(Engine& engine, glm::vec3 from, glm::vec3 to) override;
+  // The truck's raycast vehicle (vehicle_bullet.h) on the object's dynamic body.
+  std::unique_ptr<VehicleBody> makeVehicle(Object& object) override;
 
-  // For engine parts built on Bullet itself (the truck's raycast vehicle).
+  // For the parts of this backend built on Bullet itself.
   btDiscreteDynamicsWorld& dynamicsWorld();
   // The body of an object's Collider (or CharacterController, or Terrain);
   // null while it is not in the world. It stays the same body while the object

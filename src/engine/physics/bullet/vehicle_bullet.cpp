@@ -39,11 +39,15 @@ struct BulletVehicle::Impl {
   std::unique_ptr<btVehicleRaycaster> raycaster;
   btRaycastVehicle::btVehicleTuning tuning;
   std::unique_ptr<btRaycastVehicle> vehicle;
+  BulletPhysics* physics = nullptr;
+  const Object* owner = nullptr;
   btRigidBody* chassis = nullptr;
 };
 
 BulletVehicle::BulletVehicle(BulletPhysics& physics, btRigidBody& chassis, const Object& owner)
     : impl_(std::make_unique<Impl>()) {
+  impl_->physics = &physics;
+  impl_->owner = &owner;
   impl_->chassis = &chassis;
   impl_->raycaster = physics.wheelRaycaster(owner);
   btRaycastVehicle::btVehicleTuning& t = impl_->tuning;
@@ -82,7 +86,9 @@ BulletVehicle::~BulletVehicle() = default;
 
 bool BulletVehicle::canCarry(const btRigidBody& body) { return !body.isStaticOrKinematicObject(); }
 
-btRigidBody* BulletVehicle::chassis() const { return impl_->chassis; }
+bool BulletVehicle::current() const {
+  return impl_->physics->bodyOf(*impl_->owner) == impl_->chassis && canCarry(*impl_->chassis);
+}
 
 float BulletVehicle::mass() const {
   const btScalar inv = impl_->chassis->getInvMass();

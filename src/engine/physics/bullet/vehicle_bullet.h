@@ -5,6 +5,8 @@
 // its Collider. Only this and the physics backend include Bullet.
 #include <memory>
 
+#include "platform/physics.h"
+
 class btRigidBody;
 
 namespace bd {
@@ -12,23 +14,21 @@ namespace bd {
 class BulletPhysics;
 class Object;
 
-class BulletVehicle {
+class BulletVehicle : public VehicleBody {
  public:
   BulletVehicle(BulletPhysics& physics, btRigidBody& chassis, const Object& owner);
-  ~BulletVehicle();
+  ~BulletVehicle() override;
   BulletVehicle(const BulletVehicle&) = delete;
   BulletVehicle& operator=(const BulletVehicle&) = delete;
 
   // Whether a body can carry wheels: a dynamic one, not a static or following one.
   static bool canCarry(const btRigidBody& body);
-  btRigidBody* chassis() const;
-  float mass() const;
-  // One physics step of dt, before Bullet steps: the springs, the tyres and
-  // the drive. Forces in newtons for the whole truck; steer in radians,
-  // positive to the right.
-  void step(float dt, float engineForce, float brakeForce, float steerRadians);
-  // Velocity along the chassis' heading, m/s; negative when reversing.
-  float forwardSpeed() const;
+  // Still on the body the object has in the world.
+  bool current() const override;
+  float mass() const override;
+  // The springs, the tyres and the drive, before Bullet steps.
+  void step(float dt, float engineForce, float brakeForce, float steerRadians) override;
+  float forwardSpeed() const override;
   int wheelsOnGround() const;
 
  private:
