@@ -108,7 +108,7 @@ function median(values) {
     // The bot wins level 1 while the page times its frames.
     await page.goto(url + '?quality=low&autoplay=1', { waitUntil: 'load' });
     check(await waitFor(page, 'the level', sceneIs('gameplay'), 60), 'the bot\'s level starts');
-    await page.evaluate(() => { window.bindayFigures.frameMs = []; });
+    await page.evaluate(() => { window.bindayFigures.frameMs = []; window.bindayFigures.intervalMs = []; });
     check(await waitFor(page, 'the bot to win', () => window.bindayFigures.bot === 'won', 240), 'the bot wins level 1');
     const played = await figures(page);
     await page.screenshot({ path: path.join(out, 'won.png') });
@@ -130,8 +130,28 @@ function median(values) {
     check(closing === 'flex', 'the closing screen offers to play again');
     await page.screenshot({ path: path.join(out, 'closed.png') });
 
+    // A gamepad's A presses the focused button (Play) on a fresh page.
+    await page.evaluateOnNewDocument(() => {
+      const button = () => ({ pressed: false, touched: false, value: 0 });
+      window.fakePad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+                         axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, button) };
+      navigator.getGamepads = () => [window.fakePad];
+    });
+    await page.goto(url + '?quality=low', { waitUntil: 'load' });
+    check(await waitFor(page, 'the main menu', sceneIs('Mainmenu'), 40), 'the page with a gamepad comes to the menu');
+    await pause(1000);
+    const pressA = (down) => page.evaluate((d) => {
+      window.fakePad.buttons[0] = { pressed: d, touched: d, value: d ? 1 : 0 };
+      window.fakePad.timestamp = performance.now();
+    }, down);
+    await pressA(true);
+    await pause(300);
+    await pressA(false);
+    check(await waitFor(page, 'the level selection', sceneIs('levelselection'), 20), 'the gamepad\'s A presses Play');
+
     console.log(`first_frame_ms=${first.firstFrameMs ? first.firstFrameMs.toFixed(1) : 'none'}`);
-    console.log(`frame_ms_median=${median(played.frameMs).toFixed(2)} (level 1 on low, ${played.frameMs.length} frames)`);
+    console.log(`frame_ms_median=${median(played.frameMs).toFixed(2)} (the game's own time, level 1 on low, ${played.frameMs.length} frames)`);
+    console.log(`frame_interval_ms_median=${median(played.intervalMs).toFixed(2)} (from frame to frame, drawing included)`);
   } finally {
     await browser.close();
   }

@@ -1,7 +1,6 @@
 #include "backend/sdl_gl/window_backend.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -16,9 +15,9 @@
 #include "engine/render/render_quality.h"
 #include "engine/ui/driving_controls.h"
 #include "engine/ui/interface_input.h"
+#include "engine/ui/pad_steering.h"
 #include "engine/ui/ui_layout.h"
 #include "platform/engine.h"
-#include "platform/vehicle.h"
 
 namespace bd {
 
@@ -64,13 +63,8 @@ Key keyFromPadButton(Uint8 button) {
   }
 }
 
-// A stick or trigger position in -1..1 (0..1), with the resting wobble cut off.
 float padAxis(SDL_GameController* pad, SDL_GameControllerAxis axis) {
-  constexpr float kDeadZone = 0.15f;
-  const float v = static_cast<float>(SDL_GameControllerGetAxis(pad, axis)) / 32767.0f;
-  const float size = std::fabs(v);
-  if (size < kDeadZone) return 0.0f;
-  return std::copysign(std::min(1.0f, (size - kDeadZone) / (1.0f - kDeadZone)), v);
+  return PadSteering::deadZoned(static_cast<float>(SDL_GameControllerGetAxis(pad, axis)) / 32767.0f);
 }
 
 }  // namespace
@@ -90,9 +84,7 @@ struct WindowBackend::Impl {
   std::vector<QueuedPointer> queued;
   std::string warning;
   std::map<SDL_JoystickID, SDL_GameController*> pads;
-  bool padSteered = false;  // the axis was last set by a pad
-  bool padTurnedWheel = false;
-  bool stickLeft = false, stickRight = false;  // the stick holding an arrow key
+  PadSteering padSteering;
   long framesShown = 0;
 
   ~Impl() {
@@ -121,51 +113,16 @@ struct WindowBackend::Impl {
     return dpi / 25.4f * pixelsPerPoint;
   }
 
-  // The stick steers the way the truck is set to: it turns the on-screen
-  // wheel, or holds an arrow key; with tilt steering the axis does it.
-  void padSteer(Engine& engine, float x) {
-    VehicleController* truck = nullptr;
-    for (Component* c : engine.componentsOf(VehicleController::staticClass())) {
-      if (c->isActiveAndEnabled()) truck = static_cast<VehicleController*>(c);
-      if (truck) break;
-    }
-    const bool viaWheel = truck && truck->wheelSteering && !truck->tiltSteering && !input().wheelDragging();
-    if (viaWheel && (x != 0.0f || padTurnedWheel)) {
-      truck->wheelAngle = x;
-      padTurnedWheel = x != 0.0f;
-    }
-    const bool viaKeys = truck && !truck->wheelSteering && !truck->tiltSteering;
-    holdByStick(engine.input(), Key::Left, stickLeft, viaKeys && x < -0.5f);
-    holdByStick(engine.input(), Key::Right, stickRight, viaKeys && x > 0.5f);
-  }
-  static void holdByStick(Input& input, Key key, bool& held, bool want) {
-    if (want && !held) input.pressKey(key);
-    if (!want && held) input.releaseKey(key);
-    held = want;
-  }
-
   void addWarning(const std::string& what) { warning = warning.empty() ? what : warning + "; " + what; }
 
   // Sticks and triggers of every pad, added up: steer, and throttle less brake.
   void feedPads(Engine& engine) {
-    Input& input = engine.input();
-    if (pads.empty()) {
-      if (padSteered) {
-        input.setAxis({0.0f, 0.0f});
-        padSteer(engine, 0.0f);
-      }
-      padSteered = false;
-      return;
-    }
     glm::vec2 axis(0.0f);
     for (auto& [id, pad] : pads) {
       axis.x += padAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
       axis.y += padAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) - padAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
     }
-    axis = glm::clamp(axis, glm::vec2(-1.0f), glm::vec2(1.0f));
-    input.setAxis(axis);
-    padSteer(engine, axis.x);
-    padSteered = true;
+    padSteering.feed(engine, input(), !pads.empty(), axis);
   }
 
   glm::ivec2 drawable() const {

@@ -3,11 +3,13 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "engine/ui/interface_input.h"
+#include "engine/ui/pad_steering.h"
 #include "engine/ui/ui_layout.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -34,6 +36,15 @@ Key keyFromCode(const char* code) {
   return Key::Unknown;
 }
 
+// The Gamepad API's standard layout: its buttons by number, as the keys they stand for.
+constexpr struct {
+  int button;
+  PadButton pad;
+} kPadButtons[] = {{0, PadButton::A}, {1, PadButton::B}, {9, PadButton::Start}, {12, PadButton::Up},
+                   {13, PadButton::Down}, {14, PadButton::Left}, {15, PadButton::Right}};
+constexpr int kLeftTrigger = 6, kRightTrigger = 7;
+constexpr int kMaxPads = 4;
+
 struct PageEvent {
   enum Kind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, Hidden } kind;
   Key key = Key::Unknown;
@@ -48,6 +59,8 @@ struct WebPage::Impl {
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
   InterfaceInput* hands = nullptr;
   InterfaceInput ownHands;  // until the game hands over its own
+  PadSteering padSteering;
+  bool padHeld[kMaxPads][16] = {};  // each pad's buttons as last seen
   std::vector<PageEvent> events;
   glm::vec2 cssSize{1280.0f, 720.0f};
   glm::ivec2 drawable{0, 0};
@@ -77,6 +90,34 @@ struct WebPage::Impl {
   float pixelsPerMm() const {
     // A CSS pixel is a 96th of an inch by definition.
     return static_cast<float>(emscripten_get_device_pixel_ratio()) * 96.0f / 25.4f;
+  }
+
+  // Pads are read, not heard: the browser keeps their state, the page samples it each frame.
+  void feedPads(Engine& engine) {
+    Input& keys = engine.input();
+    glm::vec2 axis(0.0f);
+    bool any = false;
+    if (emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_SUCCESS) {
+      const int count = std::min(emscripten_get_num_gamepads(), kMaxPads);
+      for (int i = 0; i < count; ++i) {
+        EmscriptenGamepadEvent pad;
+        const bool connected = emscripten_get_gamepad_status(i, &pad) == EMSCRIPTEN_RESULT_SUCCESS && pad.connected;
+        for (const auto& b : kPadButtons) {
+          const bool down = connected && b.button < pad.numButtons && pad.digitalButton[b.button];
+          bool& held = padHeld[i][b.button];
+          if (down != held) down ? keys.pressKey(keyForPadButton(b.pad)) : keys.releaseKey(keyForPadButton(b.pad));
+          held = down;
+        }
+        if (!connected) continue;
+        any = true;
+        if (pad.numAxes > 0) axis.x += PadSteering::deadZoned(static_cast<float>(pad.axis[0]));
+        if (pad.numButtons > kRightTrigger) {
+          axis.y += PadSteering::deadZoned(static_cast<float>(pad.analogButton[kRightTrigger])) -
+                    PadSteering::deadZoned(static_cast<float>(pad.analogButton[kLeftTrigger]));
+        }
+      }
+    }
+    padSteering.feed(engine, input(), any, axis);
   }
 
   static EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
@@ -226,6 +267,7 @@ void WebPage::pollEvents(Engine& engine) {
     }
   }
   w.events.clear();
+  w.feedPads(engine);
 }
 
 }  // namespace bd
