@@ -300,7 +300,7 @@ def furniture(rect, keepouts, look, name):
 
     for e, (start, d, n, yaw) in enumerate(edges):
         length = abs(x1 - x0) if d[1] == 0 else abs(z1 - z0)
-        for i, along in enumerate(range(6, int(length) - 3, 12)):
+        for i, along in enumerate(range(6, int(length) - 3, 16)):
             if i % 2 == 0:
                 place("Lamp", along, 0.6, start, d, n, yaw, f"Lamp{e}_{i}")
             else:
@@ -669,7 +669,7 @@ def place_points():
     path = SCENES / "gameplay" / "world.json"
     text = world = path.read_text()
     text = move_object(text, "PlayerTruck", [TRUCK_START[0], h(TRUCK_START[1]), TRUCK_START[1]])
-    text = move_object(text, "Race", [0, h(8) + 0.25, 8])
+    text = move_object(text, "Race", [0, h(8) + 0.04, 8])  # the start line, just above the road
     bonus = [(-64.5, -40), (64.5, 10), (-4.5, 100), (55.5, 140), (-115.5, -10), (115.5, 70), (25, 25.5)]
     for i, (x, z) in enumerate(bonus, start=1):
         text = move_object(text, f"Bonus{i}", [x, h(z) + KERB + 0.6, z])

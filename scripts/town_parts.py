@@ -2,7 +2,8 @@
 of what stands in it (buildings' parts, trees, lamps, benches, bins,
 hydrants, fence posts, cars parked and driving, people).
 
-Everything is made of the engine's primitives (box, cylinder, sphere, cone);
+Everything is made of the engine's primitives (box, cone, and the low spheres and
+cylinders of few triangles, there being thousands of parts);
 surfaces that repeat by the metre use the pictures of
 scripts/make-town-textures.py. One palette: PAINTS for walls, CAR_PAINTS for
 cars, CLOTHES for people.
@@ -57,7 +58,7 @@ def materials():
         "Paving": pic("paving", 2), "Kerb": flat((0.74, 0.73, 0.70, 1)),
         "GrassGround": pic("grass", 16), "LawnGrass": pic("grass", 12, colour=(1.05, 1.1, 1.0, 1)),
         "Roof": pic("roof", 4), "Cornice": flat((0.86, 0.84, 0.80, 1)), "RoofBox": flat((0.55, 0.56, 0.58, 1)),
-        "YardFloor": pic("concrete", 6), "DepotWall": pic("concrete", 6, colour=(0.86, 0.86, 0.84, 1)),
+        "YardFloor": pic("concrete", 6), "DepotWall": dict(pic("concrete", 6, colour=(0.86, 0.86, 0.84, 1)), _FootShade=1.5),
         "DepotShed": flat((0.32, 0.48, 0.40, 1)), "DepotDoor": pic("shutter", 4),
         "DepotStripe": flat((0.95, 0.75, 0.10, 1)), "SkipBlue": flat((0.15, 0.35, 0.70, 1)),
         "SkipGreen": flat((0.15, 0.50, 0.25, 1)), "Tank": flat((0.80, 0.80, 0.78, 1)),
@@ -74,6 +75,9 @@ def materials():
     for style, paints in STYLES.items():
         for paint in paints:
             m[f"Wall_{style}_{paint}"] = pic(f"facade_{style}", 6, colour=PAINTS[paint], step=0.5)
+            # The ground floor's wall: the same, in the ground's shade at its foot (the box
+            # reaches 0.6 m under the pavement, so the shade shows from its second half).
+            m[f"WallFoot_{style}_{paint}"] = dict(m[f"Wall_{style}_{paint}"], _FootShade=1.6)
     for paint, colour in PAINTS.items():
         m[f"Shop_{paint}"] = pic("shop", 4, offset=(0, -0.15), colour=colour, step=1)
     for name, colour in CAR_PAINTS.items():
@@ -109,7 +113,7 @@ def building_parts(w, d, height, style, paint, shop, roof_box, sink):
     wall = f"Wall_{style}_{paint}"
     ground = 4.0
     kids = [box("GroundFloor", (0, (ground - sink) / 2, 0), (w, ground + sink, d),
-                f"Shop_{paint}" if shop else wall),
+                f"Shop_{paint}" if shop else f"WallFoot_{style}_{paint}"),
             box("Ledge", (0, ground + 0.12, 0), (w + 0.3, 0.24, d + 0.3), "Cornice"),
             box("Upper", (0, ground + (height - ground) / 2, 0), (w, height - ground, d), wall),
             box("Cornice", (0, height + 0.2, 0), (w + 0.5, 0.4, d + 0.5), "Cornice"),
@@ -123,22 +127,22 @@ def building_parts(w, d, height, style, paint, shop, roof_box, sink):
 # ---------------------------------------------------------------- trees
 def tree_prefab(kind):
     trunk = {"name": "Trunk", "position": [0, 1.4, 0],
-             "components": {"MeshRenderer": {"mesh": "cylinder", "size": [0.32, 2.8, 0.32], "materials": ["Bark"]}}}
+             "components": {"MeshRenderer": {"mesh": "low cylinder", "size": [0.32, 2.8, 0.32], "materials": ["Bark"]}}}
     collider = {"Collider": {"shape": "capsule", "size": [0.5, 3.2, 0.5], "center": [0, 1.6, 0]}}
     if kind == "Pine":
         crowns = [shape("cone", f"Crown{i}", (0, 2.2 + 1.3 * i, 0), (3.4 - 0.8 * i, 2.6, 3.4 - 0.8 * i), "LeavesC")
                   for i in range(3)]
     elif kind == "Oak":
-        crowns = [shape("sphere", "Crown0", (0, 4.0, 0), (3.8, 3.0, 3.8), "LeavesA"),
-                  shape("sphere", "Crown1", (0.8, 4.8, 0.4), (2.6, 2.2, 2.6), "LeavesB"),
-                  shape("sphere", "Crown2", (-0.7, 4.6, -0.5), (2.4, 2.0, 2.4), "LeavesA")]
+        crowns = [shape("low sphere", "Crown0", (0, 4.0, 0), (3.8, 3.0, 3.8), "LeavesA"),
+                  shape("low sphere", "Crown1", (0.8, 4.8, 0.4), (2.6, 2.2, 2.6), "LeavesB"),
+                  shape("low sphere", "Crown2", (-0.7, 4.6, -0.5), (2.4, 2.0, 2.4), "LeavesA")]
     elif kind == "Poplar":
-        crowns = [shape("sphere", "Crown0", (0, 4.6, 0), (2.0, 5.0, 2.0), "LeavesD"),
-                  shape("sphere", "Crown1", (0, 6.6, 0), (1.3, 2.4, 1.3), "LeavesB")]
+        crowns = [shape("low sphere", "Crown0", (0, 4.6, 0), (2.0, 5.0, 2.0), "LeavesD"),
+                  shape("low sphere", "Crown1", (0, 6.6, 0), (1.3, 2.4, 1.3), "LeavesB")]
     else:  # a small street tree: two flattened layers
         trunk["components"]["MeshRenderer"]["size"] = [0.22, 2.8, 0.22]
-        crowns = [shape("sphere", "Crown0", (0, 3.3, 0), (2.6, 1.6, 2.6), "LeavesB"),
-                  shape("sphere", "Crown1", (0, 4.2, 0), (1.8, 1.3, 1.8), "LeavesA")]
+        crowns = [shape("low sphere", "Crown0", (0, 3.3, 0), (2.6, 1.6, 2.6), "LeavesB"),
+                  shape("low sphere", "Crown1", (0, 4.2, 0), (1.8, 1.3, 1.8), "LeavesA")]
         collider = {}
     return {"comment": f"A {kind.lower()} tree: a trunk and layered crowns.", "components": collider,
             "children": [trunk, *crowns]}
@@ -146,8 +150,8 @@ def tree_prefab(kind):
 
 def bush_prefab():
     return {"comment": "A low bush of two crowns, no collider.", "children": [
-        shape("sphere", "Crown0", (0, 0.55, 0), (1.8, 1.1, 1.6), "LeavesC"),
-        shape("sphere", "Crown1", (0.5, 0.75, 0.2), (1.2, 0.9, 1.1), "LeavesA")]}
+        shape("low sphere", "Crown0", (0, 0.55, 0), (1.8, 1.1, 1.6), "LeavesC"),
+        shape("low sphere", "Crown1", (0.5, 0.75, 0.2), (1.2, 0.9, 1.1), "LeavesA")]}
 
 
 TREE_KINDS = ["Pine", "Oak", "Poplar", "StreetTree"]
@@ -158,7 +162,7 @@ def lamp_prefab():
     """A street lamp: its arm reaches toward +z (the road), its head 5.2 m up."""
     return {"comment": "A street lamp; its arm reaches over the kerb toward the road (+z).",
             "children": [
-                shape("cylinder", "Pole", (0, 2.6, 0), (0.14, 5.2, 0.14), "Pole"),
+                shape("low cylinder", "Pole", (0, 2.6, 0), (0.14, 5.2, 0.14), "Pole"),
                 box("Arm", (0, 5.15, 0.5), (0.08, 0.08, 1.1), "Pole"),
                 box("Head", (0, 5.08, 1.05), (0.24, 0.1, 0.48), "LampLight")]}
 
@@ -173,13 +177,13 @@ def bench_prefab():
 
 
 def litter_bin_prefab():
-    return {"children": [shape("cylinder", "Bin", (0, 0.45, 0), (0.5, 0.9, 0.5), "BinGreen"),
-                         shape("cylinder", "Lid", (0, 0.92, 0), (0.54, 0.06, 0.54), "Pole")]}
+    return {"children": [shape("low cylinder", "Bin", (0, 0.45, 0), (0.5, 0.9, 0.5), "BinGreen"),
+                         shape("low cylinder", "Lid", (0, 0.92, 0), (0.54, 0.06, 0.54), "Pole")]}
 
 
 def hydrant_prefab():
-    return {"children": [shape("cylinder", "Barrel", (0, 0.35, 0), (0.26, 0.7, 0.26), "Hydrant"),
-                         shape("sphere", "Cap", (0, 0.72, 0), (0.26, 0.2, 0.26), "Hydrant"),
+    return {"children": [shape("low cylinder", "Barrel", (0, 0.35, 0), (0.26, 0.7, 0.26), "Hydrant"),
+                         shape("low sphere", "Cap", (0, 0.72, 0), (0.26, 0.2, 0.26), "Hydrant"),
                          box("Nozzles", (0, 0.5, 0), (0.42, 0.1, 0.1), "Hydrant")]}
 
 
@@ -191,7 +195,7 @@ def fence_post_prefab():
 WHEELS = [("FL", -0.85, 1.35), ("FR", 0.85, 1.35), ("RL", -0.85, -1.35), ("RR", 0.85, -1.35)]
 
 
-def car_body(paint):
+def car_body(paint, moving=True):
     """A car's parts around an origin in the middle of its lower body (0.7 m
     above the road), +z forward: body, cabin glass under a painted roof and
     pillars, bumpers, lamps and four wheels with a spoke each, so a
@@ -214,14 +218,16 @@ def car_body(paint):
     for n, x, z in WHEELS:
         kids.append({"name": f"Wheel{n}", "position": [x, -0.35, z], "children": [
             shape("cylinder", "Tyre", (0, 0, 0), (0.7, 0.25, 0.7), "Tyre", rotation=(0, 0, 90)),
-            box("Spoke", (0.04 if x > 0 else -0.04, 0, 0), (0.24, 0.46, 0.08), "CarTrim")]})
+            *([box("Spoke", (0.04 if x > 0 else -0.04, 0, 0), (0.24, 0.46, 0.08), "CarTrim")] if moving else [])]})
+    if not moving:  # a parked car's pillars hide behind its glass, and its wheels never show a turn
+        kids = [k for k in kids if not k["name"].startswith("Pillar")]
     return kids
 
 
 def parked_car_prefab(paint):
     return {"comment": "A parked car: no collider, it stands off the roads.",
             "components": {"MeshRenderer": {"mesh": "box", "size": [1.8, 0.6, 4.2], "materials": [f"Car{paint}"]}},
-            "children": car_body(paint)}
+            "children": car_body(paint, moving=False)}
 
 
 # ---------------------------------------------------------------- people
@@ -233,14 +239,14 @@ def figure(clothes, skin, lift):
     limb = lambda name, x, y, size, material, hand: {  # noqa: E731
         "name": name, "position": [x, y, 0],
         "children": [box("Upper", (0, -size[1] / 2, 0), size, material),
-                     *([shape("sphere", "Hand", (0, -size[1] - 0.04, 0), (0.1, 0.1, 0.1), skin)] if hand else [])]}
+                     *([shape("low sphere", "Hand", (0, -size[1] - 0.04, 0), (0.1, 0.1, 0.1), skin)] if hand else [])]}
     return {"name": "Figure", "position": [0, lift, 0], "children": [
         limb("LegL", -0.1, 0.88, (0.15, 0.86, 0.17), trousers, False),
         limb("LegR", 0.1, 0.88, (0.15, 0.86, 0.17), trousers, False),
         {"name": "Chest", "position": [0, 0.88, 0], "children": [
             box("Torso", (0, 0.32, 0), (0.42, 0.62, 0.24), shirt),
-            shape("sphere", "Head", (0, 0.78, 0), (0.24, 0.27, 0.25), skin),
-            shape("sphere", "Hair", (0, 0.84, -0.02), (0.26, 0.2, 0.26), hair),
+            shape("low sphere", "Head", (0, 0.78, 0), (0.24, 0.27, 0.25), skin),
+            shape("low sphere", "Hair", (0, 0.84, -0.02), (0.26, 0.2, 0.26), hair),
             limb("ArmL", -0.27, 0.6, (0.11, 0.58, 0.12), shirt, True),
             limb("ArmR", 0.27, 0.6, (0.11, 0.58, 0.12), shirt, True)]}]}
 

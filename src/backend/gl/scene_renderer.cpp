@@ -29,6 +29,11 @@ const char* kReflectionProperty = "_ReflectionTex";
 // ends in whole bays and floors at its corners.
 const char* kWorldUvProperty = "_WorldUV";
 const char* kTileStepProperty = "_TileStep";
+// How high (metres) the ground's shade reaches up a wall of this material, measured from the
+// bottom of each of its faces; 0, the default, none.
+const char* kFootShadeProperty = "_FootShade";
+// Radius over distance below which a mesh is not drawn (a pixel or two at low quality, where fog is already thick).
+constexpr float kDetailAngle = 1.0f / 200.0f;
 
 // The shadow map covers a square of the town around what the camera looks at.
 constexpr int kShadowMapSide = 2048;
@@ -160,6 +165,7 @@ bool SceneRenderer::init(std::string& why) {
   uSkyInvViewProj_ = glGetUniformLocation(skyProgram_, "uInvViewProj");
   uSkyZenith_ = glGetUniformLocation(skyProgram_, "uZenith");
   uSkyHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
+  uSkyCloudLayers_ = glGetUniformLocation(skyProgram_, "uCloudLayers");
   stretchProgram_ = gl::buildProgram(scene_shaders::kStretchVertex, scene_shaders::kStretchFragment, why);
   if (!stretchProgram_) return false;
   glUseProgram(stretchProgram_);
@@ -249,6 +255,12 @@ void SceneRenderer::gather(Engine& engine, Camera* camera, View& view, Pass pass
     float radius = 0.5f * std::sqrt(glm::dot(glm::vec3(model[0]), glm::vec3(model[0])) +
                                     glm::dot(glm::vec3(model[1]), glm::vec3(model[1])) +
                                     glm::dot(glm::vec3(model[2]), glm::vec3(model[2])));
+    // What would cover less than a pixel or so is left out: a town's posts,
+    // hands and hydrants far down the road.
+    if (pass == Pass::Screen && radius < kDetailAngle * glm::distance(glm::vec3(model[3]), view.eye)) {
+      ++stats_.culled;
+      continue;
+    }
     if (frustum.sphereOutside(glm::vec3(model[3]), radius)) {
       if (pass == Pass::Screen) ++stats_.culled;
       continue;
@@ -279,6 +291,7 @@ void SceneRenderer::gather(Engine& engine, Camera* camera, View& view, Pass pass
         inst.params.y = 1.0f;
         inst.params.z = m->getFloat(kTileStepProperty);
       }
+      inst.params.w = m->getFloat(kFootShadeProperty);
     }
     if (pass == Pass::Shadow) {
       if (inst.color.w < 0.999f) continue;
@@ -404,6 +417,7 @@ void SceneRenderer::drawSky(const View& view, const Sky& sky) {
   glUniform3fv(uSkyCameraPos_, 1, glm::value_ptr(view.eye));
   glUniform3fv(uSkyZenith_, 1, glm::value_ptr(sky.zenith));
   glUniform3fv(uSkyHorizon_, 1, glm::value_ptr(sky.horizon));
+  glUniform1i(uSkyCloudLayers_, preset_.cloudLayers);
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);

@@ -136,7 +136,7 @@ class SceneRenderer {
   GpuMesh meshes_[static_cast<int>(Primitive::Count)];
   Program lit_, shadowed_, mirror_, depth_;
   GLuint skyProgram_ = 0, skyVao_ = 0, stretchProgram_ = 0;
-  GLint uSkyInvViewProj_ = -1, uSkyCameraPos_ = -1, uSkyZenith_ = -1, uSkyHorizon_ = -1;
+  GLint uSkyInvViewProj_ = -1, uSkyCameraPos_ = -1, uSkyZenith_ = -1, uSkyHorizon_ = -1, uSkyCloudLayers_ = -1;
   GLuint whiteTexture_ = 0, blobTexture_ = 0;
   View screen_, texture_, shadow_;
   QualityPreset preset_ = presetFor(RenderQuality::High);

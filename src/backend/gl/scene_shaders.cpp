@@ -26,6 +26,7 @@ uniform vec3 uSunDir;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vFromCamera;
+out float vFoot;
 #if SHADOWS
 uniform mat4 uShadowMatrix;
 out vec3 vShadowPos;
@@ -60,6 +61,9 @@ void main() {
   vec2 repeats = faceSize * aUvTransform.xy;
   if (aParams.z > 0.0) repeats = max(vec2(aParams.z), floor(repeats / aParams.z + 0.5) * aParams.z);
   vUv = (aParams.y > 0.5 ? aUv * repeats : aUv * aUvTransform.xy) + aUvTransform.zw;
+  // A wall's foot in the shade of the ground it meets (params.w: how high
+  // the shade reaches, in metres); 1 and more is out of it.
+  vFoot = (aParams.w > 0.0 && an.y < 0.5) ? (aPosition.y + 0.5) * size.y / aParams.w : 1.0;
   gl_Position = uViewProj * world;
 }
 )";
@@ -74,6 +78,7 @@ const char* kMeshFragmentBody = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vFromCamera;
+in float vFoot;
 uniform sampler2D uTexture;
 uniform bool uTextured;
 uniform vec3 uFogColor;
@@ -106,6 +111,8 @@ void main() {
   base.rgb += vSunLight * lit;
 #endif
   if (uTextured) base *= texture(uTexture, vUv);
+  float foot = clamp(vFoot, 0.0, 1.0);
+  base.rgb *= 0.55 + 0.45 * foot * (2.0 - foot);
 #if MIRROR
   base.rgb *= texture(uReflection, gl_FragCoord.xy * uInvViewport).rgb;
 #endif
@@ -150,10 +157,30 @@ const char* kSkyFragment = R"(
 in vec3 vDir;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
+uniform int uCloudLayers;
 out vec4 fragColor;
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float noise(vec2 p) {
+  vec2 i = floor(p), f = fract(p);
+  f = f * f * (3.0 - 2.0 * f);
+  return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), f.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), f.x), f.y);
+}
 void main() {
   float up = vDir.y * inversesqrt(dot(vDir, vDir));
   vec3 color = up >= 0.0 ? mix(uHorizon, uZenith, sqrt(up)) : uHorizon * (1.0 + 0.25 * up);
+  // Clouds: noise on flat layers high over the town, thinning toward the
+  // horizon, where the fog's colour takes over.
+  if (up > 0.02) {
+    vec2 onLayer = vDir.xz / vDir.y;
+    float fade = smoothstep(0.02, 0.25, up);
+    for (int layer = 0; layer < uCloudLayers; ++layer) {
+      vec2 p = onLayer * (layer == 0 ? 1.6 : 3.1) + vec2(17.0 * float(layer), 5.0);
+      float n = 0.65 * noise(p) + 0.35 * noise(p * 2.7 + 3.1);
+      float cover = smoothstep(layer == 0 ? 0.52 : 0.6, 0.85, n) * fade * (layer == 0 ? 0.9 : 0.5);
+      vec3 cloud = mix(vec3(0.80, 0.83, 0.88), vec3(1.0), smoothstep(0.5, 0.95, n));
+      color = mix(color, cloud, cover);
+    }
+  }
   fragColor = vec4(color, 1.0);
 }
 )";

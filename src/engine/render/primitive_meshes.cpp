@@ -41,9 +41,8 @@ MeshData plane() {
   return m;
 }
 
-MeshData cylinder() {
+MeshData cylinder(int segments) {
   MeshData m;
-  const int segments = 20;
   const float r = 0.5f, h = 0.5f;
   // Sides.
   for (int i = 0; i <= segments; ++i) {
@@ -78,9 +77,8 @@ MeshData cylinder() {
   return m;
 }
 
-MeshData sphere() {
+MeshData sphere(int rings, int segments) {
   MeshData m;
-  const int rings = 12, segments = 20;
   for (int y = 0; y <= rings; ++y) {
     float v = static_cast<float>(y) / rings;
     float theta = v * kPi;
@@ -199,6 +197,8 @@ MeshData cone() {
 Primitive primitiveFromName(std::string_view name) {
   if (name == "cylinder") return Primitive::Cylinder;
   if (name == "sphere") return Primitive::Sphere;
+  if (name == "low sphere") return Primitive::LowSphere;
+  if (name == "low cylinder") return Primitive::LowCylinder;
   if (name == "plane" || name == "quad") return Primitive::Plane;
   if (name == "arrow") return Primitive::Arrow;
   if (name == "arrow hull") return Primitive::ArrowHull;
@@ -208,8 +208,10 @@ Primitive primitiveFromName(std::string_view name) {
 
 MeshData buildPrimitive(Primitive p) {
   switch (p) {
-    case Primitive::Cylinder: return cylinder();
-    case Primitive::Sphere: return sphere();
+    case Primitive::Cylinder: return cylinder(20);
+    case Primitive::Sphere: return sphere(12, 20);
+    case Primitive::LowSphere: return sphere(6, 10);
+    case Primitive::LowCylinder: return cylinder(8);
     case Primitive::Plane: return plane();
     case Primitive::Arrow: return arrow(0.0f, 0.5f, false);
     case Primitive::ArrowHull: return arrow(0.07f, 0.5f + 0.07f * 2.5f, true);

@@ -1,7 +1,8 @@
 #pragma once
 // The shapes every scene is built from, one unit across and centred on the
 // origin (the plane lies in y = 0 facing up, the cone's point is up); a
-// renderer's size stretches them.
+// renderer's size stretches them. The low sphere and low cylinder have a
+// fifth of the triangles, for the town's many small parts.
 // The arrow is a flat slab pointing along +z, a tail and a head; its hull is
 // the same arrow a little larger, turned inside out: drawn over the arrow it
 // shows only around the edges, an outline from every side.
@@ -24,7 +25,7 @@ struct MeshData {
   std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from outside
 };
 
-enum class Primitive { Box, Cylinder, Sphere, Plane, Arrow, ArrowHull, Cone, Count };
+enum class Primitive { Box, Cylinder, Sphere, Plane, Arrow, ArrowHull, Cone, LowSphere, LowCylinder, Count };
 
 // Unknown mesh names draw as boxes, so a typo still shows where the object is.
 Primitive primitiveFromName(std::string_view name);

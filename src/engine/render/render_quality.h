@@ -24,6 +24,7 @@ struct QualityPreset {
   // A scene drawn smaller is stretched over the window pixel by pixel rather
   // than filtered: on a software renderer that is half the cost of the pass.
   bool sharpStretch = false;
+  int cloudLayers = 0;  // cloud layers of the graded sky, each a few noise reads a sky pixel
 };
 
 inline std::optional<RenderQuality> qualityFromName(std::string_view name) {
@@ -58,9 +59,9 @@ inline RenderQuality resolveQuality(RenderQuality asked, std::string_view glRend
 
 inline QualityPreset presetFor(RenderQuality q) {
   switch (q) {
-    case RenderQuality::Low: return {0.5f, false, false, 0.0f, false, true};
-    case RenderQuality::Medium: return {0.75f, false, true, 0.5f, true, false};
-    default: return {1.0f, true, true, 1.0f, true, false};
+    case RenderQuality::Low: return {0.5f, false, false, 0.0f, false, true, 0};
+    case RenderQuality::Medium: return {0.75f, false, true, 0.5f, true, false, 1};
+    default: return {1.0f, true, true, 1.0f, true, false, 2};
   }
 }
 

@@ -71,6 +71,17 @@ def truck_orange(pixel):
     return r > 100 and 1.45 * g < r < 1.9 * g and g > 3 * b
 
 
+def red_shirt(pixel):
+    r, g, b = pixel
+    return r > 150 and g < 80 and b < 80
+
+
+def car_blue(pixel):
+    """A blue car's paint in sun or shade, and not the sky (which has more red)."""
+    r, g, b = pixel
+    return r < 90 and b > 2 * r and b > g + 50
+
+
 def count_where(rows, box, test):
     x0, y0, x1, y1 = box
     return sum(1 for y in range(y0, y1) for x in range(x0, x1) if test(rows[y][x]))
@@ -207,6 +218,21 @@ CHECKS = {
     "pickup_film.png": [
         ("one truck in the film", lambda r: blobs(r, (0, 140, 1280, 720), truck_orange) == 1),
         ("the truck fills the film", lambda r: count_where(r, (0, 140, 1280, 720), truck_orange) > 20000),
+    ],
+    # The town in the driving view: a walker in a red shirt on the left
+    # pavement, the blue car of a traffic loop crossing ahead on the right, the
+    # pick-up's progress bar over the truck in the lay-by.
+    "street.png": [
+        ("not one flat colour", lambda r: colours(r) >= 40),
+        ("the truck ahead of the camera", lambda r: count_where(r, (440, 300, 840, 600), truck_orange) > 5000),
+        ("a walker's red shirt on the pavement", lambda r: count_where(r, (330, 330, 400, 420), red_shirt) > 30),
+    ],
+    "traffic.png": [
+        ("a blue traffic car ahead on the right", lambda r: count_where(r, (1020, 280, 1180, 350), car_blue) > 800),
+    ],
+    "pickup.png": [
+        ("the truck at the collection point", lambda r: count_where(r, (440, 300, 840, 600), truck_orange) > 5000),
+        ("the pick-up's progress bar", lambda r: near(r[520][640], (250, 199, 51)) and near(r[515][500], (250, 199, 51))),
     ],
     "won.png": [
         ("the outcome panel's three buttons", lambda r: all(near(r[560][x], (242, 166, 38), 30) for x in (180, 560, 1100))),

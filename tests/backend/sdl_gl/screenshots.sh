@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the window build's screenshots of the main menu, the level selection,
-# the store, a driving view, the shop window that mirrors the street (on a
+# the store, a driving view, a street with a walker, the truck at a
+# collection point, a traffic car, the shop window that mirrors the street (on a
 # quality that draws reflections and on one that does not), the guide and the
 # goal's markers, the cab view, a pick-up film, a won level and
 # the menu it goes back to in both languages, the menu's focus moved by a
@@ -34,7 +35,11 @@ run --out "$out" --size 1280x720 --step 0.05 \
   --shot 520:driving
 # Level 1 with the bot driving: seven seconds in, the truck comes up to the
 # junction with the shopfront on its left.
-run --out "$out" --size 1280x720 --step 0.05 --level 1 --quality medium --shot 140:mirror
+# The same run goes on: a walker on the pavement between facades at six
+# seconds, the truck at the level's collection point during its pick-up, and
+# a traffic car crossing ahead as it nears the depot.
+run --out "$out" --size 1280x720 --step 0.05 --level 1 --quality medium --shot 120:street --shot 140:mirror \
+  --shot 345:pickup --shot 480:traffic
 run --out "$out" --size 1280x720 --step 0.05 --level 1 --quality low --shot 140:mirror_low
 # Level 1 again, thirteen seconds in: the guide, the point's column of light
 # and the small map; then the view key twice, to the cab.

@@ -51,6 +51,13 @@ TEST(RenderQuality, OnlyLowGoesWithoutMirrorsAndASharpStretchDoublesWholePixels)
   }
 }
 
+// The costlier preset never has fewer cloud layers; low's flat sky has none.
+TEST(RenderQuality, CloudLayersGrowWithThePreset) {
+  EXPECT_EQ(presetFor(RenderQuality::Low).cloudLayers, 0);
+  EXPECT_GE(presetFor(RenderQuality::Medium).cloudLayers, 1);
+  EXPECT_GE(presetFor(RenderQuality::High).cloudLayers, presetFor(RenderQuality::Medium).cloudLayers);
+}
+
 TEST(RenderQuality, SizesStayInsideTheWindowAndNeverVanish) {
   EXPECT_EQ(scaledSize({1280, 720}, 0.5f), glm::ivec2(640, 360));
   EXPECT_EQ(scaledSize({1, 1}, 0.5f), glm::ivec2(1, 1));
