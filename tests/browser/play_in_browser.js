@@ -130,7 +130,8 @@ function median(values) {
     check(closing === 'flex', 'the closing screen offers to play again');
     await page.screenshot({ path: path.join(out, 'closed.png') });
 
-    // A gamepad's A presses the focused button (Play) on a fresh page.
+    // A fresh page on a touch screen with a gamepad: A presses the focused button (Play).
+    await page.setViewport({ width: 1280, height: 720, hasTouch: true });
     await page.evaluateOnNewDocument(() => {
       const button = () => ({ pressed: false, touched: false, value: 0 });
       window.fakePad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
@@ -148,6 +149,10 @@ function median(values) {
     await pause(300);
     await pressA(false);
     check(await waitFor(page, 'the level selection', sceneIs('levelselection'), 20), 'the gamepad\'s A presses Play');
+    // A finger on the touch screen picks level 1.
+    await pause(1000);
+    await page.touchscreen.tap(640, 380);
+    check(await waitFor(page, 'the store', sceneIs('store'), 20), 'a touch picks level 1');
 
     console.log(`first_frame_ms=${first.firstFrameMs ? first.firstFrameMs.toFixed(1) : 'none'}`);
     console.log(`frame_ms_median=${median(played.frameMs).toFixed(2)} (the game's own time, level 1 on low, ${played.frameMs.length} frames)`);
