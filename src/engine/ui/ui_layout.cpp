@@ -135,8 +135,10 @@ int pickNode(const UiLayout& layout, glm::vec2 point) {
   return layout.blocker;
 }
 
+// A press inside an open panel stays in it: what holds the panel (the menu
+// behind the quit dialog) is not pressed through it.
 int pressTarget(const UiLayout& layout, int node) {
-  for (int i = node; i >= 0; i = layout.nodes[i].parent) {
+  for (int i = node; i >= 0 && layout.inside(i, layout.blocker); i = layout.nodes[i].parent) {
     const UiNode& n = layout.nodes[i];
     if (n.button || n.toggle || n.handlesPress) return i;
   }
@@ -144,7 +146,7 @@ int pressTarget(const UiLayout& layout, int node) {
 }
 
 int dragTarget(const UiLayout& layout, int node) {
-  for (int i = node; i >= 0; i = layout.nodes[i].parent) {
+  for (int i = node; i >= 0 && layout.inside(i, layout.blocker); i = layout.nodes[i].parent) {
     if (layout.nodes[i].scroll) return i;
   }
   return -1;
