@@ -25,7 +25,7 @@ struct CliOptions {
   bool stats = false;          // time the frames of a level in the window (needs frames)
   WindowMode windowMode = WindowMode::Default;
   std::optional<std::pair<int, int>> resolution;
-  RenderQuality quality = RenderQuality::Auto;  // of the 3D picture in the window
+  std::optional<RenderQuality> quality;  // of the 3D picture in the window; none: the settings' choice
   bool help = false;
   bool version = false;
 };

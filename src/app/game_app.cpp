@@ -24,11 +24,12 @@ GameApp::GameApp(AppSetup setup, GameConfig config)
   log_.setQuiet(setup_.quiet);
   if (setup_.dataDir.empty()) {
     prefs_ = std::make_unique<PrefStore>();
-    return;
+  } else {
+    std::string logPath = (std::filesystem::path(setup_.dataDir) / kLogFileName).string();
+    if (!log_.openFile(logPath)) log_.write("cannot open the log file " + logPath + "; logging to standard error only");
+    prefs_ = std::make_unique<PrefStore>(std::make_unique<PrefFileBackend>(setup_.dataDir, &log_), &log_);
   }
-  std::string logPath = (std::filesystem::path(setup_.dataDir) / kLogFileName).string();
-  if (!log_.openFile(logPath)) log_.write("cannot open the log file " + logPath + "; logging to standard error only");
-  prefs_ = std::make_unique<PrefStore>(std::make_unique<PrefFileBackend>(setup_.dataDir, &log_), &log_);
+  loadDesktop();
 }
 
 GameApp::~GameApp() {
@@ -37,6 +38,11 @@ GameApp::~GameApp() {
   engine_.reset();
   host_.reset();
   prefs_->flushAndWait();
+}
+
+void GameApp::loadDesktop() {
+  desktop_ = std::make_unique<Desktop>(setup_.configDir, &log_);
+  desktop_->load();
 }
 
 void GameApp::registerBuild() {
@@ -72,6 +78,7 @@ bool GameApp::launch() {
   services.resources = &resources_;
   physics_ = makeBulletPhysics();
   services.physics = physics_.get();
+  services.desktop = desktop_.get();
   engine_ = std::make_unique<Engine>(services);
   sound_ = std::make_unique<SoundCues>();
   engine_->setDevMode(setup_.dev);
@@ -118,6 +125,8 @@ bool GameApp::relaunch() {
   if (!setup_.dataDir.empty()) {
     prefs_ = std::make_unique<PrefStore>(std::make_unique<PrefFileBackend>(setup_.dataDir, &log_), &log_);
   }
+  // The next start reads the settings back; this run's command line is gone with it.
+  loadDesktop();
   quitted_ = false;
   failure_.clear();
   return launch();

@@ -10,6 +10,7 @@
 
 #include "app/game_config.h"
 #include "engine/ui/interface_input.h"
+#include "platform/desktop.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -25,6 +26,7 @@ class SoundCues;
 struct AppSetup {
   std::string assetRoot;  // the assets folder (findAssetRoot)
   std::string dataDir;    // the player's data; empty: preferences in memory, no log file
+  std::string configDir;  // the desktop settings' folder; empty: kept in memory
   bool quiet = false;     // no developer log on standard error
   bool dev = false;       // developer keys work (--dev)
   uint64_t seed = 1;
@@ -53,6 +55,8 @@ class GameApp {
   // it, the automation taps through it, and each frame starts by letting the
   // focus answer the keys that went down.
   InterfaceInput& ui() { return ui_; }
+  // The desktop's settings, read at construction and again at relaunch.
+  Desktop& desktop() { return *desktop_; }
 
   // Starts the host and the engine and loads the first scene of the build.
   // False when that fails (failure() says why).
@@ -84,6 +88,7 @@ class GameApp {
   void registerBuild();
   // config() with what the platform adds: the desktop's channel by locale.
   GameConfig effectiveConfig() const;
+  void loadDesktop();
   void checkQuit();
   // Runs a step of the game; a fault that escapes it stops the run with failure() set.
   bool guarded(const std::function<void()>& step);
@@ -92,6 +97,7 @@ class GameApp {
   GameConfig config_;
   DevLog log_;  // before the store: its backend logs through it
   std::unique_ptr<PrefStore> prefs_;
+  std::unique_ptr<Desktop> desktop_;
   Random random_;
   Resources resources_;
   InterfaceInput ui_;

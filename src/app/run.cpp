@@ -116,6 +116,7 @@ int runBinday(const std::vector<std::string>& args, std::ostream& out, std::ostr
       // markers left up by an earlier game.
       tempDir = std::make_unique<TempDir>();
       setup.dataDir = tempDir->path();
+      setup.configDir = (std::filesystem::path(tempDir->path()) / "config").string();
     } else {
       setup.dataDir = defaultDataDir();
     }
@@ -127,6 +128,8 @@ int runBinday(const std::vector<std::string>& args, std::ostream& out, std::ostr
     err << "binday: cannot use the data directory " << setup.dataDir << ": " << why << "\n";
     return 1;
   }
+  // The player's own desktop settings, unless a script or the bot runs in a folder of its own.
+  if (setup.configDir.empty()) setup.configDir = defaultConfigDir();
   setup.assetRoot = findAssetRoot(o.assets, program);
   setup.quiet = o.quiet;
   setup.dev = o.dev;

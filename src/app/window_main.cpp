@@ -9,6 +9,7 @@
 
 #include "app/autoplay.h"
 #include "app/game_app.h"
+#include "platform/desktop.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "backend/gl/gl_renderer.h"
@@ -42,6 +43,48 @@ class Control : public WindowControl {
  private:
   WindowBackend& window_;
   GlRenderer& renderer_;
+};
+
+// Keeps the window as the desktop settings say: what the settings screen
+// changed reaches the window, the picture and the sound, and what the player
+// did to the window (F11, Alt+Enter, a resized window) reaches the settings.
+class DesktopFollower {
+ public:
+  DesktopFollower(Desktop& desktop, WindowBackend& window, GlRenderer& renderer)
+      : desktop_(desktop), window_(window), renderer_(renderer), applied_(desktop.version()),
+        quality_(desktop.current().quality) {}
+  void everyFrame(Mixer* mixer) {
+    const DesktopSettings s = desktop_.current();
+    if (desktop_.version() != applied_) {
+      if (s.fullscreen != window_.fullscreen()) window_.setFullscreen(s.fullscreen);
+      if (!s.fullscreen && s.windowSize != window_.windowSize()) window_.setWindowSize(s.windowSize);
+      if (s.quality != quality_) renderer_.setQuality(s.quality);
+      quality_ = s.quality;
+      applied_ = desktop_.version();
+    } else if (window_.fullscreen() != s.fullscreen) {
+      const bool on = window_.fullscreen();
+      desktop_.change([on](DesktopSettings& d) { d.fullscreen = on; });
+      applied_ = desktop_.version();
+    }
+    if (mixer) mixer->setOutputGain(s.outputVolume);
+  }
+  // The window's last size and screen are where it opens next time.
+  void atEnd() {
+    if (window_.fullscreen()) return;
+    const glm::ivec2 size = window_.windowSize();
+    const int display = window_.display();
+    desktop_.change([&](DesktopSettings& d) {
+      if (size.x > 0 && size.y > 0) d.windowSize = size;
+      d.display = display;
+    });
+  }
+
+ private:
+  Desktop& desktop_;
+  WindowBackend& window_;
+  GlRenderer& renderer_;
+  unsigned long applied_;
+  RenderQuality quality_;
 };
 
 }  // namespace
@@ -79,13 +122,20 @@ void printStats(const WindowRunStats& stats, std::ostream& out) {
 }
 
 int runWindowed(GameApp& app, const WindowRunOptions& options, std::ostream& err, WindowRunStats* stats) {
+  // The command line's window and quality are for this run only.
+  Desktop& desktop = app.desktop();
+  if (options.mode != WindowMode::Default) desktop.overrideFullscreen(options.mode == WindowMode::Fullscreen);
+  if (options.resolution) desktop.overrideWindowSize({options.resolution->first, options.resolution->second});
+  if (options.quality) desktop.overrideQuality(*options.quality);
+  const DesktopSettings chosen = desktop.current();
   WindowSettings settings;
-  if (options.resolution) settings.size = {options.resolution->first, options.resolution->second};
-  settings.fullscreen = options.mode == WindowMode::Fullscreen;
+  settings.size = chosen.windowSize;
+  settings.fullscreen = chosen.fullscreen;
+  settings.display = chosen.display;
   settings.vsync = options.vsync;
   RendererSettings drawing;
   drawing.screenshotDir = app.setup().dataDir;
-  drawing.quality = options.quality;
+  drawing.quality = chosen.quality;
   std::string why;
   // The renderer's GL objects go before the window's context: declared after it.
   std::unique_ptr<WindowBackend> window = WindowBackend::open(settings, why);
@@ -119,6 +169,7 @@ int runWindowed(GameApp& app, const WindowRunOptions& options, std::ostream& err
   std::unique_ptr<Mixer> mixer;
   bool soundPending = options.sound;
   Control control(*window, *renderer);
+  DesktopFollower follower(desktop, *window, *renderer);
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
@@ -134,6 +185,7 @@ int runWindowed(GameApp& app, const WindowRunOptions& options, std::ostream& err
     if (options.fixedStep) dt = *options.fixedStep;
     last = start;
     const bool running = app.frame(dt);
+    follower.everyFrame(mixer.get());
     if (options.afterFrame) options.afterFrame(n, control);
     if (std::string shot = renderer->writeScreenshots(window->takeScreenshotKey()); !shot.empty()) {
       err << "binday: screenshot saved to " << shot << "\n";
@@ -160,6 +212,7 @@ int runWindowed(GameApp& app, const WindowRunOptions& options, std::ostream& err
   engine.setRenderer(nullptr);
   engine.setScreenCapture(nullptr);
   engine.setAudioOutput(nullptr);
+  follower.atEnd();
   // Closing the window ends the game with the player's progress saved.
   if (closed) app.prefs().flush();
   if (!app.failure().empty()) {

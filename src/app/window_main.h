@@ -30,8 +30,9 @@ class WindowControl {
 };
 
 struct WindowRunOptions {
+  // Without these the desktop settings decide (1280 x 720, windowed, auto by default).
   WindowMode mode = WindowMode::Default;
-  std::optional<std::pair<int, int>> resolution;  // window size; 1280 x 720 without it
+  std::optional<std::pair<int, int>> resolution;  // window size
   std::optional<long> frames;                     // stop after this many frames
   bool vsync = true;
   // Every frame advances the game by this many seconds instead of the wall
@@ -43,7 +44,7 @@ struct WindowRunOptions {
   // a steering-mode choice that freezes the level is made at once (timing runs).
   std::optional<int> playLevel;
   bool sound = true;
-  RenderQuality quality = RenderQuality::Auto;
+  std::optional<RenderQuality> quality;
 };
 
 struct WindowRunStats {

@@ -29,6 +29,7 @@ class PhysicsWorld;
 class SceneLoader;
 class ScreenCapture;
 class ClipLibrary;
+class Desktop;
 
 // The services an engine is given; the caller owns them.
 struct EngineServices {
@@ -38,6 +39,7 @@ struct EngineServices {
   Random* random = nullptr;
   Resources* resources = nullptr;
   PhysicsWorld* physics = nullptr;  // null: the built-in one
+  Desktop* desktop = nullptr;       // the desktop's settings and key bindings; null: none
 };
 
 class Engine {
@@ -67,6 +69,8 @@ class Engine {
   const std::shared_ptr<const ClipLibrary>& clipCache() const { return clips_; }
   void setClipCache(std::shared_ptr<const ClipLibrary> clips) { clips_ = std::move(clips); }
   Scenes& scenes() { return scenes_; }
+  // Null when the run has no desktop settings.
+  Desktop* desktop() { return services_.desktop; }
 
   // --- objects
   Object* createObject(std::string name, Object* parent = nullptr);

@@ -1,10 +1,13 @@
 // The "Mainmenu" scene as the game loads it: its wiring, its texts in both
 // languages, the channel buttons, the back key and the delayed close button.
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "frontend/bridge_object.h"
 #include "frontend/button_mgr.h"
 #include "frontend/close_btn_mgr.h"
+#include "frontend/desktop_settings_screen.h"
 #include "frontend/main_menu.h"
 #include "localization/localization_text.h"
 #include "localization/string_table.h"
@@ -60,9 +63,15 @@ TEST_F(MainmenuScene, EveryTextComesFromBothTablesAndFollowsTheLanguage) {
   open();
   const StringTable zh = table("My/lang/zh");
   const StringTable en = table("My/lang/en");
+  // The balance is digits; the desktop screen writes sizes, percentages,
+  // keyboard key names and its own messages (from the tables) itself.
+  std::set<const Text*> written{menu().coinText.get()};
+  const auto& desktop = *w.engine().findFirst<DesktopSettingsScreen>();
+  for (const Ref<Text>& t : {desktop.resolutionValue, desktop.volumeValue, desktop.message}) written.insert(t.get());
+  for (const Ref<Text>& t : desktop.bindTexts) written.insert(t.get());
   std::vector<LocalizationText*> texts;
   for (Text* t : w.engine().findAll<Text>()) {
-    if (t == menu().coinText.get()) continue;  // the balance is digits
+    if (written.count(t)) continue;
     auto* loc = t->object().get<LocalizationText>();
     ASSERT_NE(loc, nullptr) << t->object().name() << " has no LocalizationText";
     EXPECT_TRUE(zh.count(loc->key)) << loc->key;

@@ -1,8 +1,13 @@
 // The player's hands on the interface: taps at a widget or a point, keys and
 // gamepad buttons, and the focus they move. Taps go through the same layout
 // and hit test as the window's pointer, at the screen size the run was given.
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
 #include "app/automation/context.h"
 #include "app/game_app.h"
+#include "platform/desktop.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 
@@ -50,13 +55,6 @@ void tapPixels(ScriptContext& ctx, const std::vector<Word>& a) {
   tapAt(ctx, glm::vec2(static_cast<float>(x), static_cast<float>(screen.y - y)) / unit);
 }
 
-void pressKeyForAFrame(ScriptContext& ctx, Key key) {
-  Input& input = ctx.engine().input();
-  input.pressKey(key);
-  ctx.frames(1);
-  input.releaseKey(key);
-}
-
 void expectFocus(ScriptContext& ctx, const std::vector<Word>& a) {
   Object* want = ctx.objectAt(ctx.resolve(a[0]), a[0].text);
   if (!want) return;
@@ -64,21 +62,39 @@ void expectFocus(ScriptContext& ctx, const std::vector<Word>& a) {
   ctx.check(have == want, widgetName(have));
 }
 
+// The keys a script may press: the game's own, and the letters, digits and
+// function keys a player can bind.
+bool scriptCanPress(const std::string& name) {
+  if (keyFromName(name) != Key::Unknown) return true;
+  if (name.size() == 1) return std::isupper(static_cast<unsigned char>(name[0])) || std::isdigit(static_cast<unsigned char>(name[0]));
+  if (name.size() < 2 || name.size() > 3 || name[0] != 'F') return false;
+  const int n = std::atoi(name.c_str() + 1);
+  return std::all_of(name.begin() + 1, name.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) && n >= 1 && n <= 24;
+}
+
 }  // namespace
 
 void addInterfaceCommands(CommandTable& t) {
   t["tap"] = {"tap SEL[.FIELD]", 1, 1, When::AfterLaunch, tap};
   t["tap-at"] = {"tap-at X Y", 2, 2, When::AfterLaunch, tapPixels};
+  // Keys and buttons go through the player's key bindings, as the window's do.
   t["key"] = {"key NAME", 1, 1, When::AfterLaunch, [](ScriptContext& ctx, const std::vector<Word>& a) {
-                const Key key = keyFromName(a[0].text);
-                if (key == Key::Unknown) ctx.error("no key '" + a[0].text + "'");
-                pressKeyForAFrame(ctx, key);
+                if (!scriptCanPress(a[0].text)) ctx.error("no key '" + a[0].text + "' (a game key's name, a letter, a digit or F1..F24)");
+                Desktop& desktop = ctx.app.desktop();
+                Input& input = ctx.engine().input();
+                desktop.keyboardDown(a[0].text, input);
+                ctx.frames(1);
+                desktop.keyboardUp(a[0].text, input);
               }};
   t["pad"] = {"pad a|b|start|up|down|left|right", 1, 1, When::AfterLaunch,
               [](ScriptContext& ctx, const std::vector<Word>& a) {
                 const PadButton b = padButtonFromName(a[0].text);
                 if (b == PadButton::Unknown) ctx.error("no gamepad button '" + a[0].text + "' (a, b, start, up, down, left, right)");
-                pressKeyForAFrame(ctx, keyForPadButton(b));
+                Desktop& desktop = ctx.app.desktop();
+                Input& input = ctx.engine().input();
+                desktop.padDown(keyForPadButton(b), input);
+                ctx.frames(1);
+                desktop.padUp(keyForPadButton(b), input);
               }};
   t["expect focus"] = {"expect focus SEL", 1, 1, When::AfterLaunch, expectFocus};
 }

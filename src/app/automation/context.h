@@ -80,5 +80,6 @@ void addSetupCommands(CommandTable& table);   // set-up, time, keys, host messag
 void addActionCommands(CommandTable& table);  // call, click, press, toggle, enter ...
 void addCheckCommands(CommandTable& table);   // expect ...
 void addInterfaceCommands(CommandTable& table);  // tap, tap-at, key, pad, expect focus
+void addDesktopCommands(CommandTable& table);  // desktop settings
 
 }  // namespace bd

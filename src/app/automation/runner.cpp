@@ -125,6 +125,7 @@ const CommandTable& commands() {
     addActionCommands(t);
     addCheckCommands(t);
     addInterfaceCommands(t);
+    addDesktopCommands(t);
     return t;
   }();
   return table;

@@ -88,10 +88,6 @@ std::unique_ptr<GlRenderer> GlRenderer::create(const DrawSurface& window, const 
   impl->settings = settings;
   impl->capture = std::make_unique<FrameCapture>(settings.screenshotDir);
   if (!impl->scene->init(why)) return nullptr;
-  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  impl->quality = resolveQuality(settings.quality, renderer ? renderer : "");
-  impl->preset = presetFor(impl->quality);
-  impl->scene->setQuality(impl->preset);
   std::string fontWhy;
   if (!impl->ui->init(settings.fontPath, fontWhy)) {
     why = fontWhy;
@@ -100,7 +96,9 @@ std::unique_ptr<GlRenderer> GlRenderer::create(const DrawSurface& window, const 
   if (!fontWhy.empty()) impl->addWarning(fontWhy + "; texts are not drawn");
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
-  return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
+  std::unique_ptr<GlRenderer> made(new GlRenderer(std::move(impl)));
+  made->setQuality(settings.quality);
+  return made;
 }
 
 void GlRenderer::render(Engine& engine) {
@@ -174,6 +172,13 @@ bool GlRenderer::writeFrame(const std::string& path, int scale, std::string& why
 }
 
 RenderQuality GlRenderer::quality() const { return impl_->quality; }
+
+void GlRenderer::setQuality(RenderQuality asked) {
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  impl_->quality = resolveQuality(asked, renderer ? renderer : "");
+  impl_->preset = presetFor(impl_->quality);
+  impl_->scene->setQuality(impl_->preset);
+}
 
 std::string GlRenderer::takeWarning() {
   std::string w = std::move(impl_->warning);

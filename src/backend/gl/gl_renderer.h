@@ -42,6 +42,8 @@ class GlRenderer : public Renderer {
   ScreenCapture& screenCapture();
   // The preset the 3D picture is drawn with (Auto resolved against the driver).
   RenderQuality quality() const;
+  // Another preset for the 3D picture from the next frame on (Auto resolved as at the start).
+  void setQuality(RenderQuality asked);
   // The last thing that went wrong without stopping the game; cleared when read.
   std::string takeWarning();
 

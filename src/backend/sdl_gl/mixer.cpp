@@ -1,5 +1,6 @@
 #include "backend/sdl_gl/mixer.h"
 
+#include <algorithm>
 #include <map>
 #include <thread>
 
@@ -17,6 +18,7 @@ constexpr int kWantedRate = 48000;
 
 struct Mixer::Impl {
   SDL_AudioDeviceID device = 0;
+  float outputGain = 1.0f;  // the player's, after the game's master volume
   std::thread maker;
   // The audio thread's, and the main thread's and the maker's under the device lock.
   std::unique_ptr<VoiceMix> voices;
@@ -68,9 +70,13 @@ std::unique_ptr<Mixer> Mixer::open(std::string& why) {
 }
 
 void Mixer::apply(const SoundFrame& frame) {
+  SoundFrame scaled = frame;
+  scaled.masterVolume *= impl_->outputGain;
   SDL_LockAudioDevice(impl_->device);
-  impl_->voices->apply(frame, SDL_GetTicks());
+  impl_->voices->apply(scaled, SDL_GetTicks());
   SDL_UnlockAudioDevice(impl_->device);
 }
+
+void Mixer::setOutputGain(float gain) { impl_->outputGain = std::clamp(gain, 0.0f, 1.0f); }
 
 }  // namespace bd

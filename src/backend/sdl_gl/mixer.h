@@ -21,6 +21,8 @@ class Mixer : public AudioOutput {
 
   // Starts this frame's cues and sets the engine, music and volume.
   void apply(const SoundFrame& frame) override;
+  // The player's output volume (0 to 1): scales the game's master volume from the next frame on.
+  void setOutputGain(float gain);
 
  private:
   struct Impl;

@@ -17,6 +17,7 @@
 #include "engine/ui/interface_input.h"
 #include "engine/ui/pad_steering.h"
 #include "engine/ui/ui_layout.h"
+#include "platform/desktop.h"
 #include "platform/engine.h"
 
 namespace bd {
@@ -46,6 +47,16 @@ Key keyFromScancode(SDL_Scancode s) {
     case SDL_SCANCODE_F11: return Key::F11;
     case SDL_SCANCODE_F12: return Key::F12;
     default: return Key::Unknown;
+  }
+}
+
+// A keyboard key by the name the player reads on it (and the settings file keeps).
+std::string keyboardKeyName(SDL_Scancode s) {
+  switch (s) {
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return "Enter";
+    case SDL_SCANCODE_AC_BACK: return "Escape";
+    default: return SDL_GetScancodeName(s);
   }
 }
 
@@ -182,7 +193,9 @@ std::unique_ptr<WindowBackend> WindowBackend::open(const WindowSettings& setting
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  impl->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  const int display = settings.display >= 0 && settings.display < SDL_GetNumVideoDisplays() ? settings.display : 0;
+  impl->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                                  SDL_WINDOWPOS_CENTERED_DISPLAY(display),
                                   settings.size.x, settings.size.y, flags);
   if (!impl->window) {
     why = std::string("cannot open a window: ") + SDL_GetError();
@@ -226,11 +239,13 @@ bool WindowBackend::pollEvents(Engine& engine) {
           if (alt) break;  // Alt+Enter is the window's, not the game's
         }
         if (s == SDL_SCANCODE_F12) w.screenshotAsked = true;
-        if (Key k = keyFromScancode(s); k != Key::Unknown) input.pressKey(k);
+        if (Desktop* desktop = engine.desktop()) desktop->keyboardDown(keyboardKeyName(s), input);
+        else if (Key k = keyFromScancode(s); k != Key::Unknown) input.pressKey(k);
         break;
       }
       case SDL_KEYUP:
-        if (Key k = keyFromScancode(e.key.keysym.scancode); k != Key::Unknown) input.releaseKey(k);
+        if (Desktop* desktop = engine.desktop()) desktop->keyboardUp(keyboardKeyName(e.key.keysym.scancode), input);
+        else if (Key k = keyFromScancode(e.key.keysym.scancode); k != Key::Unknown) input.releaseKey(k);
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -275,7 +290,9 @@ bool WindowBackend::pollEvents(Engine& engine) {
         }
         break;
       case SDL_CONTROLLERBUTTONDOWN:
-        if (Key k = keyFromPadButton(e.cbutton.button); k != Key::Unknown) input.pressKey(k);
+        if (Key k = keyFromPadButton(e.cbutton.button); k == Key::Unknown) break;
+        else if (Desktop* desktop = engine.desktop()) desktop->padDown(k, input);
+        else input.pressKey(k);
         break;
       case SDL_CONTROLLERBUTTONUP:
         if (Key k = keyFromPadButton(e.cbutton.button); k != Key::Unknown) input.releaseKey(k);
@@ -349,6 +366,18 @@ bool WindowBackend::fullscreen() const {
 }
 
 glm::ivec2 WindowBackend::drawableSize() const { return impl_->drawable(); }
+
+void WindowBackend::setWindowSize(glm::ivec2 points) {
+  if (!fullscreen()) SDL_SetWindowSize(impl_->window, points.x, points.y);
+}
+
+glm::ivec2 WindowBackend::windowSize() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(impl_->window, &w, &h);
+  return {w, h};
+}
+
+int WindowBackend::display() const { return std::max(0, SDL_GetWindowDisplayIndex(impl_->window)); }
 
 std::string WindowBackend::takeWarning() {
   std::string w = std::move(impl_->warning);

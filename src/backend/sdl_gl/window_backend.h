@@ -20,6 +20,7 @@ struct WindowSettings {
   std::string title = "Bin Day";
   glm::ivec2 size{1280, 720};  // window size in screen points
   bool fullscreen = false;     // borderless, on the whole desktop
+  int display = 0;             // the screen it opens on
   bool vsync = true;
 };
 
@@ -55,6 +56,10 @@ class WindowBackend : public DrawSurface {
   void setFullscreen(bool on);
   bool fullscreen() const;
   glm::ivec2 drawableSize() const override;
+  // The window's size in screen points (not changed while fullscreen), and its screen.
+  void setWindowSize(glm::ivec2 points);
+  glm::ivec2 windowSize() const;
+  int display() const;
   // The interface as laid out on the window now, the truck's controls sized for fingers.
   UiLayout layout(const Engine& engine) const override;
   // The last thing that went wrong without stopping the game; cleared when read.
