@@ -81,9 +81,9 @@ inline int reflectionSide(int askedSide, float scale, glm::ivec2 sceneSize) {
 }
 
 // Drawing threads for Mesa's software renderer when the player has not
-// chosen: it starts one per CPU of the machine, and a game given two of
-// fifteen then spends its frames switching between them. Twice the cores the
-// game may run on drew fastest here.
+// chosen: twice the cores the game may run on. Mesa itself starts one per
+// core the game may run on; on a shared machine the two counts measured
+// within each other's noise (README, Performance).
 inline int softwareRendererThreads(int cores) { return std::clamp(2 * cores, 2, 16); }
 
 }  // namespace bd
