@@ -3,6 +3,7 @@
 // below; docs/ARCHITECTURE.md says when, and in what order within a frame.
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -92,6 +93,19 @@ class Component {
 #define BD_COMPONENT(Type) \
  public:                   \
   static const ::bd::ClassInfo& staticClass();
+
+// Calls f on each of o's components that is enabled on an active object, as
+// pointer and trigger events reach them. A callback may add components or
+// switch the object off, so it walks a copy of the list. No object, no calls.
+template <class F>
+void eachLiveComponent(Object* o, F&& f) {
+  if (!o) return;
+  std::vector<Component*> list;
+  for (const auto& c : o->components()) list.push_back(c.get());
+  for (Component* c : list) {
+    if (c->isActiveAndEnabled()) f(*c);
+  }
+}
 
 }  // namespace bd
 

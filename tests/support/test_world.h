@@ -9,6 +9,7 @@
 #include "platform/engine.h"
 #include "platform/host.h"
 #include "platform/log.h"
+#include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/resources.h"
@@ -18,8 +19,9 @@ namespace bd::test {
 
 class TestWorld {
  public:
-  explicit TestWorld(std::unique_ptr<Host> host = makeDesktopHost())
-      : host_(std::move(host)), resources_(BINDAY_ASSET_DIR), random_(7) {
+  // physics: the backend the engine steps (null: the engine's built-in one).
+  explicit TestWorld(std::unique_ptr<Host> host = makeDesktopHost(), std::unique_ptr<PhysicsWorld> physics = nullptr)
+      : host_(std::move(host)), resources_(BINDAY_ASSET_DIR), random_(7), physics_(std::move(physics)) {
     log_.setQuiet(true);
     EngineServices s;
     s.prefs = &prefs_;
@@ -27,6 +29,7 @@ class TestWorld {
     s.host = host_.get();
     s.random = &random_;
     s.resources = &resources_;
+    s.physics = physics_.get();
     engine_ = std::make_unique<Engine>(s);
   }
 
@@ -71,6 +74,7 @@ class TestWorld {
   DevLog log_;
   Resources resources_;
   Random random_;
+  std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<Engine> engine_;
 };
 

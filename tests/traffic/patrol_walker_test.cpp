@@ -5,12 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine.h"
-#include "platform/host.h"
-#include "platform/log.h"
-#include "engine/physics/bullet/physics_bullet.h"
-#include "platform/prefs.h"
-#include "platform/random.h"
-#include "platform/resources.h"
+#include "support/bullet_world.h"
 #include "support/test_world.h"
 
 namespace bd {
@@ -134,33 +129,17 @@ TEST_F(PatrolWalker, WithoutLoopItStopsForGoodAfterTheLast) {
 // Walls need real collisions: an engine on the Bullet backend.
 class WalkerBehindAWall : public ::testing::Test {
  protected:
-  WalkerBehindAWall() : resources_(BINDAY_ASSET_DIR), host_(makeDesktopHost()) {
-    log_.setQuiet(true);
-    engine_ = std::make_unique<Engine>(EngineServices{&prefs_, &log_, host_.get(), &random_, &resources_, &physics_});
-    engine_->buildFromText(R"({"objects":[
+  WalkerBehindAWall() {
+    w.loadObjects(R"(
       {"name":"W0","position":[10,0,0]},
       {"name":"Wall","position":[5,1.5,0],"components":{"Collider":{"size":[1,3,8]}}},
       {"name":"Guard","components":{"CharacterController":{"radius":0.4},
-         "WayPoint":{"waypoint":["W0"],"loop":false}}}]})",
-                           "walker behind a wall");
+         "WayPoint":{"waypoint":["W0"],"loop":false}}})");
   }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine_->frame(1.0 / 60.0);
-  }
-  Object* object(const char* name) {
-    for (Object* o : engine_->allObjects()) {
-      if (o->name() == name) return o;
-    }
-    return nullptr;
-  }
+  void frames(int n) { w.frames(n); }
+  Object* object(const char* name) { return w.object(name); }
 
-  PrefStore prefs_;
-  DevLog log_;
-  Resources resources_;
-  Random random_{7};
-  std::unique_ptr<Host> host_;
-  BulletPhysics physics_;
-  std::unique_ptr<Engine> engine_;
+  test::BulletWorld w;
 };
 
 TEST_F(WalkerBehindAWall, StopsAtTheWallAndKeepsPushingTowardsItsWaypoint) {

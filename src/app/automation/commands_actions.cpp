@@ -91,16 +91,6 @@ Object* activeObject(ScriptContext& ctx, const Word& w) {
   return o;
 }
 
-template <class F>
-void eachLiveComponent(Object& o, F&& f) {
-  // A callback may add components; walk a copy of the list.
-  std::vector<Component*> list;
-  for (const auto& c : o.components()) list.push_back(c.get());
-  for (Component* c : list) {
-    if (c->isActiveAndEnabled()) f(*c);
-  }
-}
-
 void click(ScriptContext& ctx, const std::vector<Word>& a) {
   Object* o = activeObject(ctx, a[0]);
   if (!o) return;
@@ -112,7 +102,7 @@ void click(ScriptContext& ctx, const std::vector<Word>& a) {
 void pointer(ScriptContext& ctx, const std::vector<Word>& a, bool down) {
   Object* o = activeObject(ctx, a[0]);
   if (!o) return;
-  eachLiveComponent(*o, [down](Component& c) { down ? c.onPointerDown() : c.onPointerUp(); });
+  eachLiveComponent(o, [down](Component& c) { down ? c.onPointerDown() : c.onPointerUp(); });
 }
 
 void toggle(ScriptContext& ctx, const std::vector<Word>& a) {
@@ -153,7 +143,7 @@ void trigger(ScriptContext& ctx, const std::vector<Word>& a, bool enter) {
   Object* o = activeObject(ctx, a[0]);
   if (!o) return;
   Object& other = taggedObject(ctx, a[1].text);
-  eachLiveComponent(*o, [&](Component& c) { enter ? c.onTriggerEnter(other) : c.onTriggerExit(other); });
+  eachLiveComponent(o, [&](Component& c) { enter ? c.onTriggerEnter(other) : c.onTriggerExit(other); });
 }
 
 void set(ScriptContext& ctx, const std::vector<Word>& a) {

@@ -8,21 +8,6 @@
 
 namespace bd {
 
-namespace {
-
-template <class F>
-void eachLiveComponent(Object* o, F&& f) {
-  if (!o) return;
-  // A callback may add components or switch the object off: walk a copy.
-  std::vector<Component*> list;
-  for (const auto& c : o->components()) list.push_back(c.get());
-  for (Component* c : list) {
-    if (c->isActiveAndEnabled()) f(*c);
-  }
-}
-
-}  // namespace
-
 void PointerRouter::down(long id, glm::vec2 point, const UiLayout& layout) {
   if (auto old = pointers_.find(id); old != pointers_.end()) release(old->second, point, nullptr);
   Pointer p;

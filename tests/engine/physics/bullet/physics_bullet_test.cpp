@@ -6,11 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine.h"
-#include "platform/host.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/random.h"
-#include "platform/resources.h"
+#include "support/bullet_world.h"
 
 namespace bd {
 
@@ -32,37 +28,14 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// An engine on the Bullet backend.
-class BulletWorld {
+// An engine on the Bullet backend whose probes' journal starts empty.
+class BulletWorld : public test::BulletWorld {
  public:
-  BulletWorld() : resources_(BINDAY_ASSET_DIR), host_(makeDesktopHost()) {
-    log_.setQuiet(true);
-    engine_ = std::make_unique<Engine>(EngineServices{&prefs_, &log_, host_.get(), &random_, &resources_, &physics_});
-    ContactProbe::journal().clear();
-  }
-  void load(const std::string& objects) { engine_->buildFromText(R"({"objects":[)" + objects + "]}", "test scene"); }
-  void frames(int n, double dt = 1.0 / 60.0) {
-    for (int i = 0; i < n; ++i) engine_->frame(dt);
-  }
-  Object* object(const std::string& name) {
-    for (Object* o : engine_->allObjects()) {
-      if (o->name() == name) return o;
-    }
-    return nullptr;
-  }
+  BulletWorld() { ContactProbe::journal().clear(); }
+  void load(const std::string& objects) { loadObjects(objects); }
   glm::vec3 position(const std::string& name) { return object(name)->transform().position(); }
-  Engine& engine() { return *engine_; }
-  BulletPhysics& physics() { return physics_; }
+  BulletPhysics& physics() { return bullet(); }
   Lines& journal() { return ContactProbe::journal(); }
-
- private:
-  PrefStore prefs_;
-  DevLog log_;
-  Resources resources_;
-  Random random_{7};
-  std::unique_ptr<Host> host_;
-  BulletPhysics physics_;
-  std::unique_ptr<Engine> engine_;
 };
 
 // A zone at z = 10 and a body driving through it along z at 6 units a second.

@@ -11,13 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine.h"
-#include "platform/host.h"
-#include "platform/log.h"
-#include "engine/physics/bullet/physics_bullet.h"
-#include "platform/prefs.h"
-#include "platform/random.h"
-#include "platform/resources.h"
 #include "platform/widgets.h"
+#include "support/bullet_world.h"
 #include "support/truck_scene.h"
 
 namespace bd {
@@ -41,29 +36,23 @@ constexpr const char* kSlope = R"(
   {"name":"Ground","components":{"Terrain":{"size":[400,400],"slope":[0,0.05]}}})";
 
 // An engine on the Bullet backend with a truck on the ground.
-class Drive {
+class Drive : public test::BulletWorld {
  public:
-  explicit Drive(const std::string& ground = kFlatGround, const std::string& extra = "")
-      : resources_(BINDAY_ASSET_DIR), host_(makeDesktopHost()) {
-    log_.setQuiet(true);
-    engine_ = std::make_unique<Engine>(EngineServices{&prefs_, &log_, host_.get(), &random_, &resources_, &physics_});
-    std::string objects = ground + "," + test::truckScene() + (extra.empty() ? "" : "," + extra);
-    engine_->buildFromText(R"({"objects":[)" + objects + "]}", "test scene");
+  explicit Drive(const std::string& ground = kFlatGround, const std::string& extra = "") {
+    loadObjects(ground + "," + test::truckScene() + (extra.empty() ? "" : "," + extra));
     seconds(1.0);  // settles on its springs
   }
-  void seconds(double s) {
-    for (int i = 0, n = static_cast<int>(std::lround(s * 60.0)); i < n; ++i) engine_->frame(1.0 / 60.0);
-  }
+  void seconds(double s) { frames(static_cast<int>(std::lround(s * 60.0))); }
   // Runs until done() or the time is up; the seconds it took (the limit if never).
   double secondsUntil(double limit, const std::function<bool()>& done) {
     for (int i = 0; i < static_cast<int>(limit * 60.0); ++i) {
       if (done()) return i / 60.0;
-      engine_->frame(1.0 / 60.0);
+      frames(1);
     }
     return limit;
   }
   Object& object(const std::string& path) {
-    for (Object* o : engine_->allObjects()) {
+    for (Object* o : engine().allObjects()) {
       if (o->name() == path) return *o;
     }
     throw std::runtime_error("no object " + path);
@@ -77,18 +66,12 @@ class Drive {
     return glm::degrees(std::atan2(f.x, f.z));
   }
   float uprightness() { return body().up().y; }
-  Input& input() { return engine_->input(); }
+  Input& input() { return engine().input(); }
   void press(const std::string& button, bool down) {
     Button* b = object(button).get<Button>();
     down ? b->onPointerDown() : b->onPointerUp();
   }
-  Engine& engine() { return *engine_; }
-
- private:
-  PrefStore prefs_;
-  DevLog log_;
-  Resources resources_;
-  Random random_{7};
+};
   std::unique_ptr<Host> host_;
   BulletPhysics physics_;
   std::unique_ptr<Engine> engine_;
