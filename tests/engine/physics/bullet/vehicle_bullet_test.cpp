@@ -72,10 +72,6 @@ class Drive : public test::BulletWorld {
     down ? b->onPointerDown() : b->onPointerUp();
   }
 };
-  std::unique_ptr<Host> host_;
-  BulletPhysics physics_;
-  std::unique_ptr<Engine> engine_;
-};
 
 TEST(VehicleDriving, StandsOnItsWheelsAtTheGround) {
   Drive d;
