@@ -1,5 +1,7 @@
 #include "effects/capture_screenshot.h"
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -35,10 +37,10 @@ class FakeCapture : public ScreenCapture {
 class Screenshots : public ::testing::Test {
  protected:
   void SetUp() override {
-    base = fs::temp_directory_path() /
-           ("binday-shots-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(base);
-    fs::create_directories(base);
+    // A folder of this run's own: two checkouts testing at once never share it.
+    std::string pattern = (fs::temp_directory_path() / "binday-shots-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    base = pattern;
     w.engine().setScreenCapture(&capture);
   }
   void TearDown() override { fs::remove_all(base); }
