@@ -111,6 +111,7 @@ bool GameApp::guarded(const std::function<void()>& step) {
     failure_ = (scene ? scene->file : std::string("the build")) + ": " + e.what();
   }
   log_.write("stopped: " + failure_);
+  log_.flush();
   // The save the game asked for before it stopped still reaches the disk.
   prefs_->flushAndWait();
   return false;
@@ -154,6 +155,7 @@ void GameApp::checkQuit() {
   quitted_ = true;
   host_->drainUiThread();
   prefs_->flushAndWait();
+  log_.flush();
 }
 
 void GameApp::sendHostMessage(const std::string& method, const std::string& arg) {

@@ -23,6 +23,10 @@ struct PrefValue {
 // Sorted by key: what a backend writes and what dumps print.
 using PrefSnapshot = std::vector<std::pair<std::string, PrefValue>>;
 
+// What a load did with a damaged store: nothing to do, the backup copy from
+// before the last save taken instead, or no good copy left (empty store).
+enum class PrefRestore { Nothing, FromBackup, Emptied };
+
 // Where snapshots go. write() must return without waiting for the disk.
 class PrefBackend {
  public:
@@ -32,6 +36,10 @@ class PrefBackend {
   virtual void write(PrefSnapshot snapshot) = 0;
   // Blocks until every submitted snapshot is on the disk (quit, tests).
   virtual void waitIdle() = 0;
+  // Why the last snapshot written could not be stored, or "" when it was.
+  virtual std::string saveError() const { return {}; }
+  // What the last load found damaged and put in its place, for the player.
+  virtual PrefRestore restored() const { return PrefRestore::Nothing; }
 };
 
 class PrefStore {
@@ -58,6 +66,11 @@ class PrefStore {
   void flushAndWait();
 
   bool dirty() const { return dirty_; }
+  // Why the last save could not be written, or "" when it was (or nothing
+  // was saved yet). A failed save is tried again at the next flush.
+  std::string saveError() const { return backend_ ? backend_->saveError() : std::string(); }
+  // What a damaged store was restored from at start, for the player.
+  PrefRestore restored() const { return backend_ ? backend_->restored() : PrefRestore::Nothing; }
   PrefSnapshot snapshot() const;
   size_t size() const { return values_.size(); }
 

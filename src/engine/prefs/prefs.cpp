@@ -82,13 +82,15 @@ PrefSnapshot PrefStore::snapshot() const {
 }
 
 void PrefStore::flush() {
-  if (!dirty_) return;
+  // A save that failed is tried again, changed or not: the disk may have room now.
+  if (!dirty_ && saveError().empty()) return;
   dirty_ = false;
   if (backend_) backend_->write(snapshot());
 }
 
 void PrefStore::tick(double unscaledNow) {
   lastTick_ = unscaledNow;
+  if (!dirty_ && backend_ && !saveError().empty()) markDirty();
   if (dirty_ && unscaledNow - dirtySince_ >= kAutoFlushSeconds) flush();
 }
 

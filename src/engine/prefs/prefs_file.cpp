@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -20,6 +21,8 @@
 
 namespace bd {
 namespace {
+
+std::atomic<FileWriteCall> gWriteCall{&::write};
 
 constexpr std::string_view kHeader = "binday-prefs 1";
 constexpr std::string_view kMagic = "binday-prefs ";
@@ -165,18 +168,24 @@ FileRead readWhole(const std::string& path) {
   return r;
 }
 
+// Writes a new file under a scratch name. Whatever stands at that name is
+// removed first (a link itself, never what it points at), and the file is
+// made afresh, so a planted link is never written through. A file that could
+// not be written whole is removed again: a full disk is not left fuller.
 std::string writeSynced(const std::string& path, std::string_view text) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  ::unlink(path.c_str());
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return errnoText("cannot create", path);
   std::string error;
   for (size_t done = 0; done < text.size() && error.empty();) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    const ssize_t n = gWriteCall.load()(fd, text.data() + done, text.size() - done);
     if (n >= 0) done += static_cast<size_t>(n);
     else if (errno != EINTR) error = errnoText("cannot write", path);
   }
   // The rename that follows must never expose a name whose bytes are not yet on the disk.
   if (error.empty() && ::fsync(fd) != 0) error = errnoText("cannot sync", path);
   if (::close(fd) != 0 && error.empty()) error = errnoText("cannot close", path);
+  if (!error.empty()) ::unlink(path.c_str());
   return error;
 }
 
@@ -326,6 +335,8 @@ PrefParseResult parsePrefs(std::string_view text) {
   return result;
 }
 
+void setPrefFileWriteCall(FileWriteCall call) { gWriteCall = call ? call : &::write; }
+
 std::string savePrefsFile(const std::string& path, const PrefSnapshot& snapshot) {
   const std::filesystem::path parent = std::filesystem::path(path).parent_path();
   const std::string dir = parent.empty() ? std::string(".") : parent.string();
@@ -334,14 +345,18 @@ std::string savePrefsFile(const std::string& path, const PrefSnapshot& snapshot)
   if (ec) return "cannot create " + dir + ": " + ec.message();
   const std::string temp = path + ".tmp";
   if (auto error = writeSynced(temp, formatPrefs(snapshot)); !error.empty()) return error;
-  if (auto error = keepBackup(path); !error.empty()) return error;
-  if (::rename(temp.c_str(), path.c_str()) != 0) return errnoText("cannot rename onto", path);
+  auto dropTemp = [&temp](std::string error) {
+    ::unlink(temp.c_str());
+    return error;
+  };
+  if (auto error = keepBackup(path); !error.empty()) return dropTemp(error);
+  if (::rename(temp.c_str(), path.c_str()) != 0) return dropTemp(errnoText("cannot rename onto", path));
   // One sync covers both renames: whichever of them survive a power cut, each
   // name still holds a complete, good file.
   return syncDir(dir);
 }
 
-PrefSnapshot loadPrefsFile(const std::string& path, DevLog& log) {
+PrefSnapshot loadPrefsFile(const std::string& path, DevLog& log, PrefRestore* restored) {
   StoredCopy current = readCopy(path);
   if (current.good) return std::move(current.values);
   const std::string backupPath = path + ".bak";
@@ -356,6 +371,7 @@ PrefSnapshot loadPrefsFile(const std::string& path, DevLog& log) {
     // the next write keeps it as the backup.
     ::link(backupPath.c_str(), path.c_str());
     log.write(line + "; using the backup from " + backupPath);
+    if (restored) *restored = PrefRestore::FromBackup;
     return std::move(backup.values);
   }
   if (!backup.exists) {
@@ -365,6 +381,7 @@ PrefSnapshot loadPrefsFile(const std::string& path, DevLog& log) {
             "); " + setAside(backupPath);
   }
   log.write(line + "; starting with empty preferences");
+  if (restored) *restored = PrefRestore::Emptied;
   return {};
 }
 
@@ -389,7 +406,21 @@ PrefFileBackend::~PrefFileBackend() {
 
 PrefSnapshot PrefFileBackend::load(DevLog& log) {
   waitIdle();  // never read a file that is being replaced
-  return loadPrefsFile(path_, log);
+  PrefRestore restored = PrefRestore::Nothing;
+  PrefSnapshot values = loadPrefsFile(path_, log, &restored);
+  std::lock_guard lock(mutex_);
+  restored_ = restored;
+  return values;
+}
+
+std::string PrefFileBackend::saveError() const {
+  std::lock_guard lock(mutex_);
+  return saveError_;
+}
+
+PrefRestore PrefFileBackend::restored() const {
+  std::lock_guard lock(mutex_);
+  return restored_;
 }
 
 void PrefFileBackend::write(PrefSnapshot snapshot) {
@@ -405,6 +436,7 @@ void PrefFileBackend::write(PrefSnapshot snapshot) {
 #else
   std::lock_guard lock(mutex_);
   if (save(snapshot)) ++filesWritten_;
+  saveError_ = lastError_;
 #endif
 }
 
@@ -433,6 +465,7 @@ void PrefFileBackend::run() {
       written = save(snapshot);
     }
     lock.lock();
+    saveError_ = lastError_;
     busy_ = false;
     if (written) ++filesWritten_;
     idle_.notify_all();
@@ -444,6 +477,7 @@ bool PrefFileBackend::save(const PrefSnapshot& snapshot) {
   const std::string error = savePrefsFile(path_, snapshot);
   // One line per kind of failure, not one per flush of a full disk.
   if (!error.empty() && error != lastError_ && log_) log_->write("prefs: could not save the preferences: " + error);
+  if (error.empty() && !lastError_.empty() && log_) log_->write("prefs: the preferences are saved again");
   lastError_ = error;
   return error.empty();
 }

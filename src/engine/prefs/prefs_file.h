@@ -3,6 +3,8 @@
 // directory (docs/prefs-format.md), replaced atomically by a writer thread so
 // that the frame never waits for the disk and a crash never costs the player
 // their progress. A build without threads writes at once instead.
+#include <sys/types.h>
+
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -33,8 +35,14 @@ PrefParseResult parsePrefs(std::string_view text);
 std::string savePrefsFile(const std::string& path, const PrefSnapshot& snapshot);
 
 // The keys stored at `path`. A damaged file is moved aside and the backup used
-// instead; that is reported in one log line. A missing file is a first run.
-PrefSnapshot loadPrefsFile(const std::string& path, DevLog& log);
+// instead; that is reported in one log line, and in `restored` (if given) for
+// the player. A missing file is a first run.
+PrefSnapshot loadPrefsFile(const std::string& path, DevLog& log, PrefRestore* restored = nullptr);
+
+// Every write of the save goes through this call; a test puts a failing one
+// here (a disk that fills up halfway) and restores ::write afterwards.
+using FileWriteCall = ssize_t (*)(int fd, const void* bytes, size_t count);
+void setPrefFileWriteCall(FileWriteCall call);
 
 class PrefFileBackend : public PrefBackend {
  public:
@@ -51,6 +59,8 @@ class PrefFileBackend : public PrefBackend {
   PrefSnapshot load(DevLog& log) override;
   void write(PrefSnapshot snapshot) override;
   void waitIdle() override;
+  std::string saveError() const override;
+  PrefRestore restored() const override;
 
   const std::string& path() const { return path_; }
   // Files actually written; queued snapshots overtaken by a newer one are never written.
@@ -72,6 +82,8 @@ class PrefFileBackend : public PrefBackend {
   bool busy_ = false;
   int filesWritten_ = 0;
   std::string lastError_;  // only the writer thread touches it
+  std::string saveError_;  // the last write's failure, for the game
+  PrefRestore restored_ = PrefRestore::Nothing;
 #if BINDAY_THREADS
   bool stopping_ = false;
   std::thread writer_;     // last: it starts once everything above exists

@@ -333,6 +333,104 @@ TEST_F(PrefFileTest, AFailedWriteIsLoggedOnceAndTheNextGoodOneRecovers) {
   EXPECT_EQ(readText(blocked / "prefs.txt"), formatPrefs(kOther));
 }
 
+// A disk that fills up: every write after the first kRoom bytes of a file fails as a full disk does.
+constexpr size_t kRoom = 10;
+size_t gWrittenToFile = 0;
+ssize_t fullDiskWrite(int fd, const void* bytes, size_t count) {
+  if (gWrittenToFile >= kRoom) {
+    errno = ENOSPC;
+    return -1;
+  }
+  const size_t n = std::min(count, kRoom - gWrittenToFile);
+  gWrittenToFile += n;
+  return ::write(fd, bytes, n);
+}
+
+TEST_F(PrefFileTest, AFullDiskIsReportedLeavesNoPartialFileAndTheNextFlushTriesAgain) {
+  savePrefsFile(path_, kOther);
+  const std::string before = readText(path_);
+  {
+    auto backend = std::make_unique<PrefFileBackend>(dir_.string(), &log_);
+    PrefFileBackend& file = *backend;
+    PrefStore store(std::move(backend), &log_);
+    log_.clear();
+    gWrittenToFile = 0;
+    setPrefFileWriteCall(&fullDiskWrite);
+    store.setInt("coin", 700);
+    store.flushAndWait();
+    setPrefFileWriteCall(nullptr);
+
+    EXPECT_EQ(store.saveError(), "cannot write " + path_ + ".tmp: No space left on device");
+    EXPECT_EQ(log_.lines(), std::vector<std::string>{"prefs: could not save the preferences: " + store.saveError()});
+    EXPECT_EQ(readText(path_), before);
+    EXPECT_EQ(dirNames(), std::vector<std::string>{"prefs.txt"});
+    EXPECT_EQ(file.filesWritten(), 0);
+
+    // Room again: the next flush writes the coins, though nothing changed since.
+    store.flushAndWait();
+    EXPECT_EQ(store.saveError(), "");
+    EXPECT_EQ(file.filesWritten(), 1);
+    EXPECT_EQ(log_.lines().back(), "prefs: the preferences are saved again");
+  }
+  PrefStore reopened(std::make_unique<PrefFileBackend>(dir_.string()), &log_);
+  EXPECT_EQ(reopened.getInt("coin"), 700);
+}
+
+TEST_F(PrefFileTest, AFailedSaveIsRetriedByTheFramesAfterIt) {
+  auto backend = std::make_unique<PrefFileBackend>(dir_.string(), &log_);
+  PrefFileBackend& file = *backend;
+  PrefStore store(std::move(backend), &log_);
+  gWrittenToFile = 0;
+  setPrefFileWriteCall(&fullDiskWrite);
+  store.setInt("coin", 700);
+  store.tick(0.0);
+  store.tick(PrefStore::kAutoFlushSeconds);
+  file.waitIdle();
+  setPrefFileWriteCall(nullptr);
+  ASSERT_FALSE(store.saveError().empty());
+  ASSERT_EQ(file.filesWritten(), 0);
+  store.tick(PrefStore::kAutoFlushSeconds + 0.5);
+  store.tick(2.0 * PrefStore::kAutoFlushSeconds + 1.0);
+  file.waitIdle();
+  EXPECT_EQ(file.filesWritten(), 1);
+  EXPECT_EQ(store.saveError(), "");
+}
+
+TEST_F(PrefFileTest, ALinkPlantedAtTheTemporaryNameIsNeverWrittenThrough) {
+  const fs::path victim = dir_ / "victim";
+  writeText(victim, "keep me\n");
+  fs::create_symlink(victim, path_ + ".tmp");
+  EXPECT_EQ(savePrefsFile(path_, kSample), "");
+  EXPECT_EQ(readText(victim), "keep me\n");
+  EXPECT_FALSE(fs::is_symlink(path_));
+  EXPECT_EQ(readText(path_), formatPrefs(kSample));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(path_ + ".tmp")));
+}
+
+TEST_F(PrefFileTest, ALoadSaysWhatItRestoredForThePlayer) {
+  std::string damaged = formatPrefs(kSample);
+  damaged[damaged.find("600")] = '9';
+  const struct {
+    const char* name;
+    std::optional<std::string> main, backup;
+    PrefRestore restored;
+  } cases[] = {
+      {"good file", formatPrefs(kSample), std::nullopt, PrefRestore::Nothing},
+      {"first run", std::nullopt, std::nullopt, PrefRestore::Nothing},
+      {"damaged, good backup", damaged, formatPrefs(kOther), PrefRestore::FromBackup},
+      {"damaged, no backup", damaged, std::nullopt, PrefRestore::Emptied},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+    if (c.main) writeText(path_, *c.main);
+    if (c.backup) writeText(backup_, *c.backup);
+    PrefStore store(std::make_unique<PrefFileBackend>(dir_.string()), &log_);
+    EXPECT_EQ(store.restored(), c.restored);
+  }
+}
+
 // Snapshot number n: its size and bytes change with n, so a file torn between
 // two of them cannot pass for either.
 PrefSnapshot numbered(int n) {
