@@ -90,6 +90,8 @@ bool GameApp::launch() {
   if (!guarded([this] {
         registerBuild();
         engine_->launch(0);
+        // Only a save on the disk can fail or be restored.
+        if (!setup_.dataDir.empty()) notice_.load(resources_);
       })) {
     return false;
   }
@@ -143,6 +145,7 @@ bool GameApp::frame(double dt) {
         engine_->frame(dt);
         for (int n = ui_.takeClicks(); n > 0; --n) engine_->audio().interfaceClicked();
         if (AudioOutput& out = engine_->audio().output(); out.audible()) out.apply(sound_->poll(*engine_));
+        notice_.update(*engine_, *prefs_);
       })) {
     return false;
   }

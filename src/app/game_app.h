@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/game_config.h"
+#include "app/save_notice.h"
 #include "engine/ui/interface_input.h"
 #include "platform/desktop.h"
 #include "platform/log.h"
@@ -75,6 +76,8 @@ class GameApp {
   // A scene could not be loaded: the one-line reason, naming the file and place.
   const std::string& failure() const { return failure_; }
   bool stopped() const { return quitted_ || !failure_.empty(); }
+  // What the strip over the screen tells the player about the save now; "" when nothing.
+  const std::string& saveNotice() const { return notice_.shown(); }
 
   // After launch.
   Engine& engine() { return *engine_; }
@@ -105,6 +108,7 @@ class GameApp {
   std::unique_ptr<PhysicsWorld> physics_;  // outlives the engine that steps it
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<SoundCues> sound_;  // what the frame should sound like, when anything listens
+  SaveNotice notice_;
   bool quitted_ = false;
   std::string failure_;
 };

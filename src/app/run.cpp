@@ -153,9 +153,17 @@ int runBinday(const std::vector<std::string>& args, std::ostream& out, std::ostr
     chooseLevel(app.prefs(), o.level.value_or(1));
     app.prefs().setInt(keys::kLoad, 1);
   }
-  if (!o.script.empty()) return runScript(app, script, out);
-  if (!o.headless) return window(app, o, err);
-  return runHeadless(app, o, out, err);
+  int code = 0;
+  if (!o.script.empty()) code = runScript(app, script, out);
+  else if (!o.headless) code = window(app, o, err);
+  else code = runHeadless(app, o, out, err);
+  // A run whose last save did not reach the disk did not end well, whatever it played.
+  app.prefs().flushAndWait();
+  if (std::string why = app.prefs().saveError(); !why.empty()) {
+    err << "binday: the game could not be saved: " << why << "\n";
+    if (code == 0) code = 1;
+  }
+  return code;
 }
 
 }  // namespace bd

@@ -7,6 +7,7 @@ widgets in their places, and Chinese glyphs where the text is Chinese.
                            mirror.png, mirror_low.png, guide.png, cab.png, pickup_film.png,
                            won.png, menu_after_win.png,
                            menu_english.png)
+    check_shots.py --only NAME DIR    (NAME.png alone, e.g. save_failed)
 """
 import struct
 import sys
@@ -244,7 +245,20 @@ CHECKS = {
     "menu_english.png": [
         ("the quit button at the bottom right", lambda r: near(r[690][1250], (179, 51, 51))),
     ],
+    # Taken by tests/app/failed_save/failed_save.sh over a full data folder.
+    "save_failed.png": [
+        ("the save strip across the top", lambda r: count_where(r, (262, 8, 1018, 82), strip_red) > 30000),
+        ("the strip's message", lambda r: count_near(r, (262, 8, 1018, 82), (255, 247, 230), 40) > 800),
+    ],
 }
+
+# Shot only where a data folder can be filled up.
+OPTIONAL = {"save_failed.png"}
+
+
+def strip_red(pixel):
+    r, g, b = pixel
+    return r > 110 and r > 3 * g and r > 3 * b
 
 TITLE_BOX = (320, 40, 960, 150)
 
@@ -262,12 +276,18 @@ PAIRS = [
 
 
 def main():
-    if len(sys.argv) != 2:
+    args = sys.argv[1:]
+    only = None
+    if len(args) == 3 and args[0] == "--only":
+        only, args = args[1] + ".png", args[2:]
+    if len(args) != 1:
         print(__doc__.strip())
         return 2
     failed = 0
     for name, checks in CHECKS.items():
-        path = sys.argv[1].rstrip("/") + "/" + name
+        if (only and name != only) or (not only and name in OPTIONAL):
+            continue
+        path = args[0].rstrip("/") + "/" + name
         try:
             rows = read_png(path)
         except (OSError, ValueError, zlib.error) as e:
@@ -278,10 +298,10 @@ def main():
             ok = check(rows)
             print("ok  " if ok else "FAIL", name + ":", what)
             failed += 0 if ok else 1
-    for what, first, second, check in PAIRS:
+    for what, first, second, check in [] if only else PAIRS:
         try:
-            a = read_png(sys.argv[1].rstrip("/") + "/" + first)
-            b = read_png(sys.argv[1].rstrip("/") + "/" + second)
+            a = read_png(args[0].rstrip("/") + "/" + first)
+            b = read_png(args[0].rstrip("/") + "/" + second)
         except (OSError, ValueError, zlib.error) as e:
             print("FAIL", first, second, e)
             failed += 1

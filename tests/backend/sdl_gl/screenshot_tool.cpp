@@ -40,7 +40,7 @@ int usage(const char* why) {
   std::cerr << "binday_shots: " << why
             << "\nusage: binday_shots --out DIR [--size WxH] [--step S] [--frames N] [--pref KEY=INT]..."
                " [--click FRAME:X,Y]... [--drag FRAME:X,Y:X,Y]... [--key FRAME:NAME]... [--shot FRAME:NAME]... [--times 1]"
-               " [--quality low|medium|high|auto] [--level N]\n";
+               " [--quality low|medium|high|auto] [--level N] [--data-dir DIR]\n";
   return 2;
 }
 
@@ -48,6 +48,7 @@ int usage(const char* why) {
 
 int main(int argc, char** argv) {
   std::string out;
+  std::string dataDir;  // empty: a fresh folder of its own
   bd::WindowRunOptions options;
   options.vsync = false;
   options.fixedStep = 0.05;
@@ -61,7 +62,9 @@ int main(int argc, char** argv) {
     std::string a = argv[i];
     if (i + 1 >= argc) return usage(("missing the value of " + a).c_str());
     std::string v = argv[++i];
-    if (a == "--times") {
+    if (a == "--data-dir") {
+      dataDir = v;
+    } else if (a == "--times") {
       printTimes = v == "1";
     } else if (a == "--quality") {
       auto q = bd::qualityFromName(v);
@@ -125,7 +128,7 @@ int main(int argc, char** argv) {
 
   bd::TempDir data;
   bd::AppSetup setup;
-  setup.dataDir = data.path();
+  setup.dataDir = dataDir.empty() ? data.path() : dataDir;
   setup.assetRoot = bd::findAssetRoot("", argv[0]);
   setup.quiet = true;
   setup.locale = bd::localeFromEnvironment();
