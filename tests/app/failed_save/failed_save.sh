@@ -47,7 +47,7 @@ grep -q "coin" "$full/prefs.txt" || fail "full disk: the coins did not reach pre
 # 2. A read-only data folder holding a good save from an earlier run.
 ro="$work/ro"; mkdir "$ro"
 mount -t tmpfs -o size=1m tmpfs "$ro"
-"$game" --headless --quiet --data-dir "$ro" --level 1 --frames 200 || fail "read-only: the first run failed"
+"$game" --headless --quiet --data-dir "$ro" --script "$here/saved.bds" >/dev/null || fail "read-only: the first run failed"
 cp "$ro/prefs.txt" "$work/before"
 mount -o remount,ro "$ro"
 set +e
