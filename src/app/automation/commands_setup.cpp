@@ -124,6 +124,10 @@ void addSetupCommands(CommandTable& t) {
                     [](ScriptContext& ctx, const std::vector<Word>& a) {
                       ctx.app.sendHostMessage(a[0].text, a.size() > 1 ? a[1].text : std::string());
                     }};
+  t["flush"] = {"flush", 0, 0, When::Any, [](ScriptContext& ctx, const std::vector<Word>&) {
+                  // The save reaches the disk (or fails) before the next line, whatever the wall clock.
+                  ctx.app.prefs().flushAndWait();
+                }};
   t["log-clear"] = {"log-clear", 0, 0, When::Any, [](ScriptContext& ctx, const std::vector<Word>&) {
                       ctx.app.log().clear();
                       if (ctx.app.launched()) ctx.app.host().clearCalls();
