@@ -10,6 +10,8 @@ namespace {
 
 // The game's levels are numbered 1 to 8.
 constexpr int kLevelCount = 8;
+// Past this a window's buffers alone take gigabytes.
+constexpr int kMaxWindowSide = 8192;
 
 template <class T>
 bool parseNumber(const std::string& text, T& out) {
@@ -62,6 +64,9 @@ CliParse parseCommandLine(const std::vector<std::string>& args) {
       {"--resolution", [&](const std::string& v) {
          std::pair<int, int> r;
          if (!parseResolution(v, r)) return std::string("WIDTHxHEIGHT, like 1280x720");
+         if (r.first > kMaxWindowSide || r.second > kMaxWindowSide) {
+           return "a window size up to " + std::to_string(kMaxWindowSide) + "x" + std::to_string(kMaxWindowSide);
+         }
          o.resolution = r;
          return std::string();
        }},

@@ -1,5 +1,6 @@
 #include "app/game_app.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
@@ -83,10 +84,7 @@ bool GameApp::launch() {
   sound_ = std::make_unique<SoundCues>();
   engine_->setDevMode(setup_.dev);
   pushConfig(effectiveConfig(), *engine_, host_.get());
-  Engine* engine = engine_.get();
-  host_->setMessageSink([engine](const std::string& method, const std::string& arg) {
-    engine->sendMessage(kBridgeObjectName, method, arg);
-  });
+  host_->setMessageSink([this](const std::string& method, const std::string& arg) { deliverHostMessage(method, arg); });
   if (!guarded([this] {
         registerBuild();
         engine_->launch(0);
@@ -162,7 +160,19 @@ void GameApp::checkQuit() {
 }
 
 void GameApp::sendHostMessage(const std::string& method, const std::string& arg) {
-  if (engine_) engine_->sendMessage(kBridgeObjectName, method, arg);
+  if (engine_) deliverHostMessage(method, arg);
+}
+
+void GameApp::deliverHostMessage(const std::string& method, const std::string& arg) {
+  // No product id or answer is this long; as a "budan" key it would be
+  // rewritten with every save. Shortening it would make a key of its own.
+  if (method.size() > kMaxHostTextBytes || arg.size() > kMaxHostTextBytes) {
+    log_.write("host message " + method.substr(0, 40) + " ignored: its text is " +
+               std::to_string(std::max(method.size(), arg.size())) + " bytes, more than " +
+               std::to_string(kMaxHostTextBytes));
+    return;
+  }
+  engine_->sendMessage(kBridgeObjectName, method, arg);
 }
 
 void GameApp::applyConfig() {

@@ -39,6 +39,8 @@ struct AppSetup {
 class GameApp {
  public:
   static constexpr const char* kLogFileName = "binday.log";
+  // Host messages whose method or text is longer are logged and dropped.
+  static constexpr size_t kMaxHostTextBytes = 256;
 
   explicit GameApp(AppSetup setup, GameConfig config = {});
   ~GameApp();
@@ -89,6 +91,7 @@ class GameApp {
 
  private:
   void registerBuild();
+  void deliverHostMessage(const std::string& method, const std::string& arg);
   // config() with what the platform adds: the desktop's channel by locale.
   GameConfig effectiveConfig() const;
   void loadDesktop();

@@ -32,7 +32,7 @@ void Health::start() {
     DownHealth();
   } else {
     health->setActive(true);
-    invoke("DownHealth", kAdvisorySeconds);
+    invoke(&Health::DownHealth, kAdvisorySeconds);
   }
   // Written at every launch, over any language chosen in an earlier run; the
   // load asked for above only happens once this frame is over.

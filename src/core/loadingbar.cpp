@@ -14,10 +14,10 @@ void loadingbar::describe(ClassBuilder<loadingbar>& c) {
 }
 
 void loadingbar::start() {
-  if (prefs().getInt(keys::kLoad) == 0) invoke("loadmenu", kSeconds);
+  if (prefs().getInt(keys::kLoad) == 0) invoke(&loadingbar::loadmenu, kSeconds);
   if (prefs().getInt(keys::kLoad) == 1) {
     prefs().setInt(keys::kLoad, 0);
-    invoke("loadgameplay", kSeconds);
+    invoke(&loadingbar::loadgameplay, kSeconds);
   }
 }
 

@@ -6,7 +6,7 @@ void CloseBtnMgr::describe(ClassBuilder<CloseBtnMgr>& c) { c.op("show", &CloseBt
 
 void CloseBtnMgr::start() {
   object().setActive(false);
-  invoke("show", kDelaySeconds);
+  invoke(&CloseBtnMgr::show, kDelaySeconds);
 }
 
 void CloseBtnMgr::show() { object().setActive(true); }

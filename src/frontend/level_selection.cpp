@@ -84,7 +84,7 @@ void levelselection::levelselect(int num) {
   } else {
     setShown(lockpanel, true);
     setShown(scrolling, false);
-    invoke("lockpanel1", 1.0);
+    invoke(&levelselection::lockpanel1, 1.0);
   }
 }
 

@@ -37,7 +37,7 @@ void StoreControl::describe(ClassBuilder<StoreControl>& c) {
 }
 
 void StoreControl::start() {
-  invoke("Turnoff", kIntroSeconds);
+  invoke(&StoreControl::Turnoff, kIntroSeconds);
   prefs().setInt(keys::kRedTruck, 0);
   prefs().setInt(keys::kYellowTruck, 0);
   prefs().setInt(keys::kGreenTruck, 0);
@@ -63,10 +63,10 @@ void StoreControl::Turnoff() {
   setShown(Selectbtn, true);
 }
 
-void StoreControl::Nextbuttonpressed() { invoke("Next", 0.01); }
+void StoreControl::Nextbuttonpressed() { invoke(&StoreControl::Next, 0.01); }
 
 void StoreControl::Next() {
-  invoke("Turnoff", kIntroSeconds);
+  invoke(&StoreControl::Turnoff, kIntroSeconds);
   setShown(Selectbtn, true);
   setShown(Nextbtn, true);
   arraypos = wrapPaint(arraypos, 1);
@@ -77,7 +77,7 @@ void StoreControl::select() {
   prefs().setInt(keys::kLoad, 1);
   prefs().setInt(keys::kTruckColor, arraypos);
   prefs().setInt(keys::kPaintFlags[arraypos], 1);
-  invoke("animationactive", kDepartureSeconds);
+  invoke(&StoreControl::animationactive, kDepartureSeconds);
   setTruck2Animating(true);
 }
 

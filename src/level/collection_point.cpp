@@ -123,8 +123,8 @@ void CollectionPoint::pickupanimation() {
   if (!r.silentPickup) log().write("animation start");
   if (r.pointKey) prefs().setInt(r.pointKey, 1);
   write(prefs(), r.markers);
-  invoke("maincamerainvoke", r.returnDelay());
-  invoke("trashcans", r.returnDelay());
+  invoke(&CollectionPoint::maincamerainvoke, r.returnDelay());
+  invoke(&CollectionPoint::trashcans, r.returnDelay());
 }
 
 void CollectionPoint::playAnimationObject(const char* name) {
@@ -200,7 +200,7 @@ void CollectionPoint::maincamerainvoke() {
       if (missioncomplete* outcome = missionComplete.get()) outcome->wingame();
     }
   }
-  invoke("collider", kColliderDelay);
+  invoke(&CollectionPoint::collider, kColliderDelay);
 }
 
 void CollectionPoint::collider() {

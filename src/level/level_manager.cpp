@@ -140,7 +140,7 @@ void LevelManager::start() {
   time().setTimeScale(1.0f);
   setUpLevel(prefs().getInt(keys::kLevels));
   // The steering choice waits with the game frozen.
-  invoke("hideads", 0.01);
+  invoke(&LevelManager::hideads, 0.01);
 }
 
 bool LevelManager::isFirstPointIndex(size_t i) const {
@@ -295,7 +295,7 @@ void LevelManager::update() {
   }
   setActive(timeupimg, true);
   setActive(timer, false);
-  invoke("showwatchvideo", 3.0);
+  invoke(&LevelManager::showwatchvideo, 3.0);
   check = false;
 }
 

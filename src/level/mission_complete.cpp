@@ -91,8 +91,8 @@ void missioncomplete::wingame() {
   if (isActive(faileddialogs)) return;
   setWheelSteering(steeringwheel.get(), false);
   setActive(completedialogs, true);
-  invoke("levelCompleteads", 0.01);
-  invoke("GamePausedOnFailed", 1.0);
+  invoke(&missioncomplete::levelCompleteads, 0.01);
+  invoke(&missioncomplete::GamePausedOnFailed, 1.0);
 
   rewardNum = payoutFor(prefs());
   prefs().setInt(keys::kCoin, saturatingAdd(prefs().getInt(keys::kCoin), rewardNum));
@@ -112,8 +112,8 @@ void missioncomplete::gameover() {
   setActive(faileddialogs, true);
   setActive(kartcanvas, false);
   setWheelSteering(steeringwheel.get(), false);
-  invoke("gameoverads", 0.01);
-  invoke("GamePausedOnFailed", 1.0);
+  invoke(&missioncomplete::gameoverads, 0.01);
+  invoke(&missioncomplete::GamePausedOnFailed, 1.0);
   log().write("失败");
   bridge().changeState(3);
 }
@@ -148,7 +148,7 @@ void missioncomplete::pause() {
   setActive(pausedialogs, true);
   audio().setMasterVolume(0.0f);
   setWheelSteering(steeringwheel.get(), false);
-  invoke("ADscall", 0.01);
+  invoke(&missioncomplete::ADscall, 0.01);
   log().write("insert 暂停");
   bridge().changeState(10);
 }

@@ -70,7 +70,7 @@ void trashthrow::pickupanimation() {
   enableUnloading(true);
   setActive(missioncontrolls, false);
   log().write("animation start");
-  invoke("maincamerainvoke", kUnloadSeconds);
+  invoke(&trashthrow::maincamerainvoke, kUnloadSeconds);
 }
 
 void trashthrow::maincamerainvoke() {
@@ -78,7 +78,7 @@ void trashthrow::maincamerainvoke() {
   setActive(maincamera, true);
   setActive(missioncontrolls, false);
   if (missioncomplete* outcome = missionComplete.get()) outcome->wingame();
-  invoke("collider", kColliderDelay);
+  invoke(&trashthrow::collider, kColliderDelay);
 }
 
 void trashthrow::collider() {

@@ -17,6 +17,8 @@ StringTable parseStringTable(const std::string& text, const std::string& file) {
   StringTable table;
   std::unordered_map<std::string, int> firstLine;
   std::string_view rest(text);
+  // Every editor ends a file with a line feed: one after the last line is not an empty line.
+  if (rest.size() > 1 && rest.back() == '\n') rest.remove_suffix(1);
   int lineNo = 0;
   for (;;) {
     ++lineNo;

@@ -77,37 +77,37 @@ class ClassBuilder {
   }
 
   ClassBuilder& op(const char* name, void (T::*fn)()) {
-    return addOp(name, ArgKind::None, [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); });
+    return addOp(name, ArgKind::None, [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); }, memberKey(fn));
   }
   ClassBuilder& op(const char* name, void (T::*fn)(int)) {
     return addOp(name, ArgKind::Int,
-                 [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(v.toInt()); });
+                 [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(v.toInt()); }, memberKey(fn));
   }
   ClassBuilder& op(const char* name, void (T::*fn)(float)) {
     return addOp(name, ArgKind::Float,
-                 [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(v.toFloat()); });
+                 [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(v.toFloat()); }, memberKey(fn));
   }
   ClassBuilder& op(const char* name, void (T::*fn)(bool)) {
     return addOp(name, ArgKind::Bool,
-                 [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(v.toBool()); });
+                 [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(v.toBool()); }, memberKey(fn));
   }
   ClassBuilder& op(const char* name, void (T::*fn)(std::string)) {
     return addOp(name, ArgKind::String, [fn](Component& c, const Value& v) {
       (static_cast<T&>(c).*fn)(v.is<std::string>() ? v.as<std::string>() : v.toString());
-    });
+    }, memberKey(fn));
   }
   ClassBuilder& op(const char* name, void (T::*fn)(const std::string&)) {
     return addOp(name, ArgKind::String, [fn](Component& c, const Value& v) {
       (static_cast<T&>(c).*fn)(v.is<std::string>() ? v.as<std::string>() : v.toString());
-    });
+    }, memberKey(fn));
   }
 
   ClassInfo& info() { return info_; }
 
  private:
   template <class F>
-  ClassBuilder& addOp(const char* name, ArgKind arg, F&& call) {
-    info_.ops.push_back(OpInfo{name, arg, std::forward<F>(call)});
+  ClassBuilder& addOp(const char* name, ArgKind arg, F&& call, std::string member) {
+    info_.ops.push_back(OpInfo{name, arg, std::forward<F>(call), std::move(member)});
     return *this;
   }
   ClassInfo& info_;

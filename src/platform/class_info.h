@@ -3,6 +3,7 @@
 // fields and its named operations. The same table serves scene data, delayed
 // calls by name, button click lists and the automation scripts. Each class
 // declares it once, in a static describe() function (see BD_COMPONENT).
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -67,7 +68,17 @@ struct OpInfo {
   std::string name;
   ArgKind arg = ArgKind::None;
   std::function<void(Component&, const Value&)> call;
+  std::string member;  // the bytes of the member function it calls (memberKey)
 };
+
+// Names a member function by its bytes, so that a delayed call can find its
+// operation from the member itself rather than from a spelling of its name.
+template <class M>
+std::string memberKey(M member) {
+  std::string key(sizeof member, '\0');
+  std::memcpy(key.data(), &member, sizeof member);
+  return key;
+}
 
 // Which per-frame callbacks a class overrides, so the engine only walks the
 // components that do something in each phase.
@@ -89,6 +100,7 @@ struct ClassInfo {
 
   const FieldInfo* field(std::string_view fieldName) const;
   const OpInfo* op(std::string_view opName) const;
+  const OpInfo* opByMember(const std::string& key) const;
 
  private:
   friend class ClassRegistry;

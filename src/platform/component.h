@@ -62,7 +62,16 @@ class Component {
 
   // Calls one of this class's named operations after seconds of scaled time.
   // Only destroying the object cancels it; deactivating it does not.
+  // A misspelt name is found only when the call is made (the run stops
+  // naming it); the typed form below is checked when it is built.
   void invoke(std::string_view operation, double seconds, Value arg = {});
+  // The same, naming the operation by its member: invoke(&LevelManager::steering, 1.0).
+  // The member must be one of the operations the class describes.
+  template <class T, class... A>
+  void invoke(void (T::*operation)(A...), double seconds, Value arg = {}) {
+    invokeMember(memberKey(operation), seconds, std::move(arg));
+  }
+  void invokeMember(const std::string& key, double seconds, Value arg);
   // Waits seconds of scaled time, then runs then (a wait routine).
   void startWait(double seconds, std::function<void()> then);
 

@@ -111,6 +111,10 @@ class Engine {
   void buildFromText(const std::string& json, const std::string& file);
   SceneLoader& loader() { return *loader_; }
 
+  // A frame runs at most this many physics steps; time past them is dropped
+  // (a stall is not caught up in a burst).
+  static constexpr int kMaxFixedStepsPerFrame = 8;
+
   // --- time-driven calls
   void invoke(Component& component, const OpInfo& op, double seconds, Value arg = {});
   void startWait(Component& component, double seconds, std::function<void()> then);

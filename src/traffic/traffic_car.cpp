@@ -123,7 +123,7 @@ void waypoints::populate(int level) {
 
 void waypoints::standFor(double seconds) {
   isMov = false;
-  invoke("movecars", seconds);
+  invoke(&waypoints::movecars, seconds);
 }
 
 }  // namespace bd

@@ -149,6 +149,9 @@ TEST_F(RunWithAssets, AMissingOrBrokenScriptIsAnErrorWithExitTwo) {
   Ran broken = run({"--assets", world.assets(), "--script", path});
   EXPECT_EQ(broken.exit, 2);
   EXPECT_EQ(broken.out, "ERROR " + path + ":2: unterminated quote\n");
+  Ran folder = run({"--assets", world.assets(), "--script", scratch.path()});
+  EXPECT_EQ(folder.exit, 2);
+  EXPECT_EQ(folder.out, "ERROR " + scratch.path() + ": is a directory, not a script\n");
 }
 
 TEST_F(RunWithAssets, HeadlessRunsTheFramesAskedForAndStartsALevelWhenAsked) {

@@ -73,5 +73,15 @@ TEST(QuoteWord, EscapesWhatTheParserUnescapes) {
   EXPECT_EQ(quoteWord(R"(x "y" \)"), R"("x \"y\" \\")");
 }
 
+TEST(QuoteWord, ControlBytesAreWrittenAsHexAndReadBack) {
+  const std::string text = "budan\n7\x1b[2J\r\x7f\x01";
+  EXPECT_EQ(quoteWord(text), R"("budan\x0a7\x1b[2J\x0d\x7f\x01")");
+  std::vector<Word> words;
+  std::string why;
+  ASSERT_TRUE(splitWords(quoteWord(text), words, why));
+  ASSERT_EQ(words.size(), 1u);
+  EXPECT_EQ(words[0].text, text);
+}
+
 }  // namespace
 }  // namespace bd

@@ -19,6 +19,11 @@ TEST(StringTable, LinesAreCutAtLineFeedsAndEachLineAtItsEqualsSigns) {
   EXPECT_EQ(t.at("pad"), " v ");
 }
 
+TEST(StringTable, OneLineFeedAfterTheLastLineEndsTheFileAsEditorsWriteIt) {
+  EXPECT_EQ(parseStringTable("a=1\nb=2\n", "zh"), (StringTable{{"a", "1"}, {"b", "2"}}));
+  EXPECT_EQ(parseStringTable("a=1\r\nb=2\r\n", "zh"), (StringTable{{"a", "1\r"}, {"b", "2\r"}}));
+}
+
 TEST(StringTable, KeysAreCaseSensitive) {
   StringTable t = parseStringTable("Key=a\nkey=b", "en");
   EXPECT_EQ(t.at("Key"), "a");
@@ -33,7 +38,8 @@ TEST(StringTable, DamageNamesTheFileAndTheLine) {
   };
   const Case cases[] = {
       {"a=1\n\nb=2", 2, "empty line"},
-      {"a=1\nb=2\n", 3, "empty line"},  // a line break after the last line
+      {"a=1\nb=2\n\n", 3, "empty line"},  // one line feed at the end is fine, two leave an empty line
+      {"\n", 1, "empty line"},
       {"", 1, "empty line"},
       {"a=1\nno equals here\nb=2", 2, "no \"=\""},
       {"a=1\r\n\r\nb=2", 2, "no \"=\""},  // a lone CR is a line without "="

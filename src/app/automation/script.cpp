@@ -1,9 +1,19 @@
 #include "app/automation/script.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace bd {
+
+namespace {
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+}  // namespace
 
 bool splitWords(std::string_view line, std::vector<Word>& words, std::string& why) {
   words.clear();
@@ -30,7 +40,12 @@ bool splitWords(std::string_view line, std::vector<Word>& words, std::string& wh
           closed = true;
           break;
         }
-        if (c == '\\' && i < n && (line[i] == '"' || line[i] == '\\')) c = line[i++];
+        if (c == '\\' && i < n && (line[i] == '"' || line[i] == '\\')) {
+          c = line[i++];
+        } else if (c == '\\' && i + 2 < n && line[i] == 'x' && hexDigit(line[i + 1]) >= 0 && hexDigit(line[i + 2]) >= 0) {
+          c = static_cast<char>(hexDigit(line[i + 1]) * 16 + hexDigit(line[i + 2]));
+          i += 3;
+        }
         w.text += c;
       }
       if (!closed) {
@@ -77,6 +92,12 @@ bool parseScript(std::string_view text, const std::string& name, ScriptFile& out
 }
 
 bool loadScriptFile(const std::string& path, ScriptFile& out, std::string& why) {
+  // A folder opens as a stream that reads nothing: it would pass as a script with no checks.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    why = path + ": is a directory, not a script";
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     why = path + ": cannot read the script";
@@ -88,10 +109,19 @@ bool loadScriptFile(const std::string& path, ScriptFile& out, std::string& why) 
 }
 
 std::string quoteWord(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
   std::string out = "\"";
-  for (char c : text) {
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7F) {
+      // A key from the host may hold any byte; the dump stays one line per key.
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+      continue;
+    }
     if (c == '"' || c == '\\') out += '\\';
-    out += c;
+    out += ch;
   }
   out += '"';
   return out;

@@ -14,6 +14,13 @@ const OpInfo* ClassInfo::op(std::string_view opName) const {
   return it == opIndex_.end() ? nullptr : &ops[it->second];
 }
 
+const OpInfo* ClassInfo::opByMember(const std::string& key) const {
+  for (const OpInfo& o : ops) {
+    if (!o.member.empty() && o.member == key) return &o;
+  }
+  return nullptr;
+}
+
 void ClassInfo::index() {
   for (size_t i = 0; i < fields.size(); ++i) fieldIndex_[fields[i].name] = i;
   for (size_t i = 0; i < ops.size(); ++i) opIndex_[ops[i].name] = i;

@@ -27,6 +27,12 @@ void Component::invoke(std::string_view operation, double seconds, Value arg) {
   engine().invoke(*this, *op, seconds, std::move(arg));
 }
 
+void Component::invokeMember(const std::string& key, double seconds, Value arg) {
+  const OpInfo* op = info_->opByMember(key);
+  if (!op) throw std::logic_error("a delayed call on " + info_->name + " of an operation its describe() does not name");
+  engine().invoke(*this, *op, seconds, std::move(arg));
+}
+
 void Component::startWait(double seconds, std::function<void()> then) {
   engine().startWait(*this, seconds, std::move(then));
 }

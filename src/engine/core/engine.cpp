@@ -16,7 +16,6 @@ namespace {
 // 3-second delay fires on frame 180 at 60 frames a second despite rounding.
 constexpr double kTimerSlack = 1e-6;
 // A slow frame runs at most this many physics steps; the rest is dropped.
-constexpr int kMaxFixedStepsPerFrame = 8;
 }  // namespace
 
 Engine::Engine(EngineServices services) : services_(services) {

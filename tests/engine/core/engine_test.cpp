@@ -1,6 +1,9 @@
 // The frame, the scheduler and object lifetimes, as the game relies on them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "platform/engine.h"
 #include "support/test_world.h"
 
@@ -20,6 +23,7 @@ class TestProbe : public Component {
     c.field("count", &TestProbe::count);
     c.op("ping", &TestProbe::ping);
     c.op("add", &TestProbe::add);
+    c.op("chain", &TestProbe::chain);
   }
   void awake() override { journal().push_back(label + ".awake"); }
   void start() override { journal().push_back(label + ".start"); }
@@ -29,6 +33,13 @@ class TestProbe : public Component {
   void onTriggerEnter(Object& other) override { journal().push_back(label + ".enter " + other.tag()); }
   void onTriggerExit(Object& other) override { journal().push_back(label + ".exit " + other.tag()); }
   void add(int n) { count += n; }
+  void fixedUpdate() override { ++fixedSteps; }
+  // Due now, it asks for a ping due now as well.
+  void chain() {
+    journal().push_back(label + ".chain");
+    invoke(&TestProbe::ping, 0.0);
+  }
+  int fixedSteps = 0;
   std::string label = "probe";
   ObjRef other;
   int count = 0;
@@ -84,6 +95,48 @@ TEST_F(EngineTest, DelayedCallsRunOnScaledTimeEvenWhenDeactivated) {
   EXPECT_EQ(a->count, 0);
   w.frames(1);  // exactly 3 s at 60 frames a second
   EXPECT_EQ(a->count, 2);
+}
+
+TEST_F(EngineTest, ACallScheduledWhileDelayedCallsRunWaitsForTheNextFrame) {
+  w.load(R"({"objects":[{"name":"A","components":{"TestProbe":{"label":"a"}}}]})");
+  auto* a = w.component<TestProbe>("A");
+  w.frames(1);
+  a->invoke(&TestProbe::chain, 0.0);
+  bool waited = false;
+  a->startWait(0.0, [&] { a->startWait(0.0, [&] { waited = true; }); });
+  journal().clear();
+  w.frames(1);
+  EXPECT_EQ(std::count(journal().begin(), journal().end(), "a.chain"), 1);
+  EXPECT_EQ(std::count(journal().begin(), journal().end(), "a.ping"), 0) << "not in the pass that scheduled it";
+  EXPECT_FALSE(waited);
+  journal().clear();
+  w.frames(1);
+  EXPECT_EQ(std::count(journal().begin(), journal().end(), "a.ping"), 1);
+  EXPECT_TRUE(waited);
+}
+
+TEST_F(EngineTest, TimeBeyondTheFixedStepCapIsDroppedNotCaughtUp) {
+  w.load(R"({"objects":[{"name":"A","components":{"TestProbe":{"label":"a"}}}]})");
+  auto* a = w.component<TestProbe>("A");
+  const double step = w.engine().time().fixedDeltaTime();
+  w.frames(1, step);
+  const int before = a->fixedSteps;
+  w.frames(1, 1.0);  // a one-second stall
+  EXPECT_EQ(a->fixedSteps - before, Engine::kMaxFixedStepsPerFrame);
+  w.frames(1, step);
+  EXPECT_EQ(a->fixedSteps - before, Engine::kMaxFixedStepsPerFrame + 1) << "the stall's leftover time was kept";
+}
+
+TEST_F(EngineTest, AMisspeltDelayedCallNamesTheClassAndTheName) {
+  w.load(R"({"objects":[{"name":"A","components":{"TestProbe":{"label":"a"}}}]})");
+  auto* a = w.component<TestProbe>("A");
+  try {
+    a->invoke("pnig", 1.0);
+    ADD_FAILURE() << "no error";
+  } catch (const std::logic_error& e) {
+    EXPECT_STREQ(e.what(), "no operation 'pnig' on TestProbe");
+  }
+  EXPECT_EQ(w.engine().pendingCalls(), 0u);
 }
 
 TEST_F(EngineTest, DestroyHappensAtFrameEndAndDropsPendingCalls) {
