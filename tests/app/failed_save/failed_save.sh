@@ -63,7 +63,7 @@ cmp -s "$ro/prefs.txt" "$work/before" || fail "read-only: the earlier save chang
 # 3. A damaged save: the backup is restored and the player told so.
 good="$work/good"; mkdir "$good"
 "$game" --headless --quiet --data-dir "$good" --script "$here/saved.bds" >/dev/null
-"$game" --headless --quiet --data-dir "$good" --script "$here/saved.bds" >/dev/null  # so that a backup exists
+cp "$good/prefs.txt" "$good/prefs.txt.bak"  # the copy an earlier save keeps
 printf 'not a save\n' >"$good/prefs.txt"
 "$game" --headless --quiet --data-dir "$good" --script "$here/restored.bds" || fail "damaged save: not told"
 
