@@ -7,7 +7,8 @@ packages=(cmake g++ make ninja-build pkg-config python3
           nlohmann-json3-dev libglm-dev libbullet-dev
           libsdl2-dev libepoxy-dev libstb-dev fonts-wqy-microhei
           libgl1-mesa-dri xvfb xauth
-          dpkg-dev desktop-file-utils appstream)
+          dpkg-dev desktop-file-utils appstream
+          clang libclang-rt-dev)
 
 missing=()
 for p in "${packages[@]}"; do

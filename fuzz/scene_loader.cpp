@@ -1,0 +1,7 @@
+// The scene loader on byte mutations of scene files.
+#include "scene_world.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  bd::fuzz::loadScene(std::string(reinterpret_cast<const char*>(data), size));
+  return 0;
+}
