@@ -11,6 +11,8 @@ namespace bd {
 
 void CountdownWarning::describe(ClassBuilder<CountdownWarning>& c) {
   c.field("warnBelow", &CountdownWarning::warnBelow);
+  c.field("plate", &CountdownWarning::plate);
+  c.field("warnPlateColor", &CountdownWarning::warnPlateColor);
   c.field("warnColor", &CountdownWarning::warnColor);
   c.field("pulse", &CountdownWarning::pulse);
   c.field("ticks", &CountdownWarning::ticks);
@@ -22,6 +24,8 @@ void CountdownWarning::start() {
   if (!text_) return;
   normalColor_ = text_->color;
   normalSize_ = text_->fontSize;
+  plate_ = plate ? plate->get<Image>() : nullptr;
+  if (plate_) normalPlate_ = plate_->color;
 }
 
 void CountdownWarning::lateUpdate() {
@@ -33,10 +37,12 @@ void CountdownWarning::lateUpdate() {
     // Extra time bought back, or the time is up: the figure as it was.
     text_->color = normalColor_;
     text_->fontSize = normalSize_;
+    if (plate_) plate_->color = normalPlate_;
     lastSecond_ = -1;
     return;
   }
-  text_->color = warnColor;
+  if (plate_) plate_->color = warnPlateColor;
+  else text_->color = warnColor;
   // One beat a second, on the second: large as the figure changes, easing back.
   const float intoSecond = std::ceil(left) - left;
   text_->fontSize = normalSize_ * (1.0f + pulse * (1.0f - intoSecond) * (1.0f - intoSecond));

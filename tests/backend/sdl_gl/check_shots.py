@@ -189,7 +189,7 @@ CHECKS = {
         ("sky above, town below", lambda r: r[120][640] != r[600][640]),
         ("the truck ahead of the camera", lambda r: count_where(r, (440, 300, 840, 600), truck_orange) > 5000),
         ("the pedal of the driving controls", lambda r: near(r[560][1120], (76, 203, 76))),
-        ("the pause button", lambda r: near(r[90][1170], (242, 166, 38))),
+        ("the pause button: a slate box", lambda r: near(r[90][1170], (56, 68, 88), 30)),
     ],
     # The shopfront on the left, inside its frame.
     "mirror.png": [
