@@ -32,8 +32,6 @@ const char* kTileStepProperty = "_TileStep";
 // How high (metres) the ground's shade reaches up a wall of this material, measured from the
 // bottom of each of its faces; 0, the default, none.
 const char* kFootShadeProperty = "_FootShade";
-// Radius over distance below which a mesh is not drawn (a pixel or two at low quality, where fog is already thick).
-constexpr float kDetailAngle = 1.0f / 200.0f;
 
 // The shadow map covers a square of the town around what the camera looks at.
 constexpr int kShadowMapSide = 2048;
@@ -257,7 +255,7 @@ void SceneRenderer::gather(Engine& engine, Camera* camera, View& view, Pass pass
                                     glm::dot(glm::vec3(model[2]), glm::vec3(model[2])));
     // What would cover less than a pixel or so is left out: a town's posts,
     // hands and hydrants far down the road.
-    if (pass == Pass::Screen && radius < kDetailAngle * glm::distance(glm::vec3(model[3]), view.eye)) {
+    if (pass == Pass::Screen && radius < preset_.detailAngle * glm::distance(glm::vec3(model[3]), view.eye)) {
       ++stats_.culled;
       continue;
     }

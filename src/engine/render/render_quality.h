@@ -25,6 +25,9 @@ struct QualityPreset {
   // than filtered: on a software renderer that is half the cost of the pass.
   bool sharpStretch = false;
   int cloudLayers = 0;  // cloud layers of the graded sky, each a few noise reads a sky pixel
+  // A mesh whose radius over its distance is below this is not drawn: a
+  // software renderer pays for every vertex of the town's small parts.
+  float detailAngle = 1.0f / 400.0f;
 };
 
 inline std::optional<RenderQuality> qualityFromName(std::string_view name) {
@@ -59,9 +62,9 @@ inline RenderQuality resolveQuality(RenderQuality asked, std::string_view glRend
 
 inline QualityPreset presetFor(RenderQuality q) {
   switch (q) {
-    case RenderQuality::Low: return {0.5f, false, false, 0.0f, false, true, 0};
-    case RenderQuality::Medium: return {0.75f, false, true, 0.5f, true, false, 1};
-    default: return {1.0f, true, true, 1.0f, true, false, 2};
+    case RenderQuality::Low: return {0.5f, false, false, 0.0f, false, true, 0, 1.0f / 100.0f};
+    case RenderQuality::Medium: return {0.75f, false, true, 0.5f, true, false, 1, 1.0f / 160.0f};
+    default: return {1.0f, true, true, 1.0f, true, false, 2, 1.0f / 400.0f};
   }
 }
 

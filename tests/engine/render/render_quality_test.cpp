@@ -51,8 +51,11 @@ TEST(RenderQuality, OnlyLowGoesWithoutMirrorsAndASharpStretchDoublesWholePixels)
   }
 }
 
-// The costlier preset never has fewer cloud layers; low's flat sky has none.
-TEST(RenderQuality, CloudLayersGrowWithThePreset) {
+// The costlier preset never has fewer cloud layers (low's flat sky has none)
+// nor leaves out more of the small things far away.
+TEST(RenderQuality, CloudLayersAndFarDetailGrowWithThePreset) {
+  EXPECT_GT(presetFor(RenderQuality::Low).detailAngle, presetFor(RenderQuality::Medium).detailAngle);
+  EXPECT_GT(presetFor(RenderQuality::Medium).detailAngle, presetFor(RenderQuality::High).detailAngle);
   EXPECT_EQ(presetFor(RenderQuality::Low).cloudLayers, 0);
   EXPECT_GE(presetFor(RenderQuality::Medium).cloudLayers, 1);
   EXPECT_GE(presetFor(RenderQuality::High).cloudLayers, presetFor(RenderQuality::Medium).cloudLayers);
