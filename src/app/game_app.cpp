@@ -10,7 +10,7 @@
 #include "platform/host.h"
 #include "engine/physics/bullet/physics_bullet.h"
 #include "engine/prefs/prefs_file.h"
-#include "engine/audio/sound_cues.h"
+#include "sound/sound_cues.h"
 #include "engine/core/scene_loader.h"
 #include "platform/scenes.h"
 

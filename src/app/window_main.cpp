@@ -16,6 +16,7 @@
 #include "backend/sdl_gl/mixer.h"
 #include "backend/sdl_gl/window_backend.h"
 #include "core/keys.h"
+#include "sound/game_sounds.h"
 
 namespace bd {
 
@@ -194,7 +195,7 @@ int runWindowed(GameApp& app, const WindowRunOptions& options, std::ostream& err
     if (soundPending) {
       soundPending = false;
       std::string noSound;
-      mixer = Mixer::open(noSound);
+      mixer = Mixer::open(gameSounds(), noSound);
       if (mixer) engine.setAudioOutput(mixer.get());
       else err << "binday: " << noSound << "\n";
     }

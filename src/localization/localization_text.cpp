@@ -7,7 +7,10 @@
 
 namespace bd {
 
-void LocalizationText::describe(ClassBuilder<LocalizationText>& c) { c.field("key", &LocalizationText::key); }
+void LocalizationText::describe(ClassBuilder<LocalizationText>& c) {
+  c.showsOnly();
+  c.field("key", &LocalizationText::key);
+}
 
 void LocalizationText::start() { refresh(); }
 

@@ -15,7 +15,7 @@ struct SoundFrame {
   bool engineRunning = false;  // the truck's hum: a truck is in the scene and the game runs
   float engineKmh = 0.0f;
   std::vector<std::string> cues;  // clip names to start now, in order
-  bool music = false;
+  std::string music;              // the looping clip to play; empty: none
   float masterVolume = 1.0f;
 };
 

@@ -67,6 +67,13 @@ class ClassBuilder {
     return *this;
   }
 
+  // The class only shows or places a widget (a picture, a text, a layout
+  // box); a widget with no other component takes no presses.
+  ClassBuilder& showsOnly() {
+    info_.showsOnly = true;
+    return *this;
+  }
+
   // An int-valued enumeration written by its names in scene data.
   template <class E>
   ClassBuilder& enumField(const char* name, E T::*member, const EnumInfo& names) {

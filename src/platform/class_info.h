@@ -97,6 +97,9 @@ struct ClassInfo {
   CallbackMask callbacks;
   // Set by classes that share one C++ type under several names (a table row).
   const void* row = nullptr;
+  // Only shows or places a widget (ClassBuilder::showsOnly): presses go to the
+  // widget's other components.
+  bool showsOnly = false;
 
   const FieldInfo* field(std::string_view fieldName) const;
   const OpInfo* op(std::string_view opName) const;

@@ -37,7 +37,7 @@ struct Mixer::Impl {
 Mixer::Mixer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Mixer::~Mixer() = default;
 
-std::unique_ptr<Mixer> Mixer::open(std::string& why) {
+std::unique_ptr<Mixer> Mixer::open(const synth::Library& library, std::string& why) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     why = std::string("no sound: ") + SDL_GetError();
     return nullptr;
@@ -59,8 +59,8 @@ std::unique_ptr<Mixer> Mixer::open(std::string& why) {
   impl->voices = std::make_unique<VoiceMix>(got.freq);
   Impl* raw = impl.get();
   // The clips are made on a thread of their own: the first frames may be silent.
-  impl->maker = std::thread([raw, rate = got.freq] {
-    std::map<std::string, SoundClip> clips = VoiceMix::makeClips(rate);
+  impl->maker = std::thread([raw, &library, rate = got.freq] {
+    std::map<std::string, SoundClip> clips = VoiceMix::makeClips(library, rate);
     SDL_LockAudioDevice(raw->device);
     raw->voices->setClips(std::move(clips));
     SDL_UnlockAudioDevice(raw->device);

@@ -1,11 +1,12 @@
 #pragma once
 // The window build's sound: the game's synthesised clips, the truck's engine
-// hum and the music loop mixed on SDL's audio thread. The main thread hands
+// hum and a music loop mixed on SDL's audio thread. The main thread hands
 // it one SoundFrame a frame; nothing else crosses between the two.
 #include <memory>
 #include <string>
 
 #include "platform/audio.h"
+#include "platform/synth.h"
 
 namespace bd {
 
@@ -13,8 +14,9 @@ namespace bd {
 class Mixer : public AudioOutput {
  public:
   // Opens the default sound device; null (and why) when there is none.
-  // The clips are made on a thread of their own, so the first frames may be silent.
-  static std::unique_ptr<Mixer> open(std::string& why);
+  // The library's clips are made on a thread of their own, so the first frames
+  // may be silent; the library outlives the mixer.
+  static std::unique_ptr<Mixer> open(const synth::Library& clips, std::string& why);
   ~Mixer() override;
   Mixer(const Mixer&) = delete;
   Mixer& operator=(const Mixer&) = delete;

@@ -14,6 +14,7 @@
 #include "backend/web/web_sound.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
+#include "sound/game_sounds.h"
 
 namespace bd {
 namespace {
@@ -63,7 +64,7 @@ void frame(void* arg) {
   // The sound starts once the first frame is on the page: its clips take a moment to make.
   if (g.frames == 1) {
     std::string why;
-    g.sound = WebSound::open(why);
+    g.sound = WebSound::open(gameSounds(), why);
     if (g.sound) engine.setAudioOutput(g.sound.get());
     else tell("warning", why);
   }

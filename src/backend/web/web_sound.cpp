@@ -65,7 +65,7 @@ struct WebSound::Impl {
 WebSound::WebSound(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 WebSound::~WebSound() = default;
 
-std::unique_ptr<WebSound> WebSound::open(std::string& why) {
+std::unique_ptr<WebSound> WebSound::open(const synth::Library& library, std::string& why) {
   auto impl = std::make_unique<Impl>();
   impl->device = alcOpenDevice(nullptr);
   if (impl->device) impl->context = alcCreateContext(impl->device, nullptr);
@@ -79,7 +79,7 @@ std::unique_ptr<WebSound> WebSound::open(std::string& why) {
   if (rate > 0) impl->rate = rate;
   impl->voices = std::make_unique<VoiceMix>(impl->rate);
   // Made at once: there is no thread to make them on in this build.
-  impl->voices->setClips(VoiceMix::makeClips(impl->rate));
+  impl->voices->setClips(VoiceMix::makeClips(library, impl->rate));
   alGenSources(1, &impl->source);
   alGenBuffers(kBuffers, impl->buffers);
   for (ALuint buffer : impl->buffers) impl->fill(buffer);

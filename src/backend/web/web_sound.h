@@ -6,13 +6,15 @@
 #include <string>
 
 #include "platform/audio.h"
+#include "platform/synth.h"
 
 namespace bd {
 
 class WebSound : public AudioOutput {
  public:
-  // Null (and why) when the browser gives no audio context.
-  static std::unique_ptr<WebSound> open(std::string& why);
+  // Null (and why) when the browser gives no audio context. Plays the
+  // library's clips; the library outlives the sound.
+  static std::unique_ptr<WebSound> open(const synth::Library& library, std::string& why);
   ~WebSound() override;
   WebSound(const WebSound&) = delete;
   WebSound& operator=(const WebSound&) = delete;

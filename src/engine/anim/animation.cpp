@@ -22,6 +22,7 @@ void applyClip(const AnimationClip& clip, Object& root, float t, bool& warned, D
 }  // namespace
 
 void Animation::describe(ClassBuilder<Animation>& c) {
+  c.showsOnly();
   c.field("clips", &Animation::clips);
   c.field("lengths", &Animation::lengths);
   c.field("speed", &Animation::speed);
@@ -75,6 +76,7 @@ bool Animation::hasClip(const std::string& clip) const {
 }
 
 void Animator::describe(ClassBuilder<Animator>& c) {
+  c.showsOnly();
   c.field("clip", &Animator::clip);
   c.field("playTime", &Animator::playTime);
 }

@@ -17,16 +17,17 @@ constexpr size_t kMaxVoices = 16;
 
 }  // namespace
 
-std::map<std::string, SoundClip> VoiceMix::makeClips(int rate) {
+std::map<std::string, SoundClip> VoiceMix::makeClips(const synth::Library& library, int rate) {
   std::map<std::string, SoundClip> clips;
-  for (const std::string& name : synth::clipNames()) clips.emplace(name, synth::render(name, rate));
+  for (const std::string& name : library.names()) clips.emplace(name, library.render(name, rate));
   return clips;
 }
 
 void VoiceMix::setClips(std::map<std::string, SoundClip> clips) {
   voices_.clear();
+  tune_ = nullptr;
   clips_ = std::move(clips);
-  ready_ = clips_.count("music") > 0;
+  ready_ = !clips_.empty();
 }
 
 void VoiceMix::apply(const SoundFrame& frame, uint32_t nowMs) {
@@ -41,7 +42,13 @@ void VoiceMix::apply(const SoundFrame& frame, uint32_t nowMs) {
   }
   engine_.setRunning(frame.engineRunning);
   engine_.setSpeed(frame.engineKmh);
-  music_ = frame.music;
+  if (!frame.music.empty() && ready_) {
+    auto loop = clips_.find(frame.music);
+    const SoundClip* tune = loop != clips_.end() ? &loop->second : nullptr;
+    if (tune != tune_) musicAt_ = 0;
+    tune_ = tune;
+  }
+  music_ = tune_ && !frame.music.empty();
   master_ = frame.masterVolume;
 }
 
@@ -50,7 +57,8 @@ void VoiceMix::mix(float* out, int count) {
   if (!ready_) return;
   if (static_cast<int>(scratch_.size()) < count) scratch_.resize(count);
   engine_.render(scratch_.data(), count);
-  const SoundClip& tune = clips_.at("music");
+  static const SoundClip kSilence;
+  const SoundClip& tune = tune_ ? *tune_ : kSilence;
   // The volume and the music switch glide over a few milliseconds: no clicks.
   const float glide = 1.0f - std::exp(-1.0f / (0.01f * rate_));
   for (int i = 0; i < count; ++i) {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/synth.h"
 #include "platform/audio.h"
+#include "platform/synth.h"
 
 namespace bd {
 
@@ -19,8 +19,9 @@ class VoiceMix {
   explicit VoiceMix(int rate) : rate_(rate), engine_(rate) {}
   int rate() const { return rate_; }
 
-  // Every clip at this rate (slow: the desktop makes them on a thread of its own).
-  static std::map<std::string, SoundClip> makeClips(int rate);
+  // Every clip of the library at this rate (slow: the desktop makes them on a
+  // thread of its own).
+  static std::map<std::string, SoundClip> makeClips(const synth::Library& library, int rate);
   // The clips to play from now on; until then the mix is silent.
   void setClips(std::map<std::string, SoundClip> clips);
   bool ready() const { return ready_; }
@@ -42,6 +43,7 @@ class VoiceMix {
   std::map<std::string, uint32_t> lastStart_;
   std::vector<Voice> voices_;
   EngineTone engine_;
+  const SoundClip* tune_ = nullptr;  // the loop last asked for; it fades out once the music is off
   bool music_ = false;
   size_t musicAt_ = 0;
   float master_ = 1.0f, masterNow_ = 1.0f, musicNow_ = 0.0f;

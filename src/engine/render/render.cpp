@@ -44,6 +44,7 @@ void Material::copyPropertiesFrom(const Material& other) {
 }
 
 void MeshRenderer::describe(ClassBuilder<MeshRenderer>& c) {
+  c.showsOnly();
   c.field("mesh", &MeshRenderer::mesh);
   c.field("size", &MeshRenderer::size);
   c.field("materials", &MeshRenderer::materials);
@@ -68,6 +69,7 @@ glm::mat4 Camera::projectionMatrix() const {
 }
 
 void Camera::describe(ClassBuilder<Camera>& c) {
+  c.showsOnly();
   c.field("fieldOfView", &Camera::fieldOfView);
   c.field("nearClip", &Camera::nearClip);
   c.field("farClip", &Camera::farClip);
@@ -83,6 +85,7 @@ void Camera::describe(ClassBuilder<Camera>& c) {
 BD_REGISTER(Camera)
 
 void LineRenderer::describe(ClassBuilder<LineRenderer>& c) {
+  c.showsOnly();
   c.field("startColor", &LineRenderer::startColor);
   c.field("endColor", &LineRenderer::endColor);
   c.field("startWidth", &LineRenderer::startWidth);

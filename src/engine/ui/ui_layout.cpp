@@ -1,7 +1,6 @@
 #include "engine/ui/ui_layout.h"
 
 #include <algorithm>
-#include <string_view>
 
 #include "platform/engine.h"
 #include "platform/widgets.h"
@@ -9,16 +8,6 @@
 namespace bd {
 
 namespace {
-
-// Classes that only show or place a widget; any other component on a widget
-// (a press-and-hold control, a menu script) takes the pointer's presses.
-bool isPassive(std::string_view cls) {
-  for (std::string_view name : {"RectTransform", "Image", "Text", "LocalizationText", "Animator", "Animation",
-                                "ScrollView", "LineRenderer", "MeshRenderer", "Camera", "UiPanel"}) {
-    if (cls == name) return true;
-  }
-  return false;
-}
 
 template <class T>
 T* enabledWidget(const Object& o) {
@@ -68,7 +57,7 @@ class Builder {
     node.scroll = enabledWidget<ScrollView>(o);
     node.panel = enabledWidget<UiPanel>(o);
     for (const auto& c : o.components()) {
-      if (c->enabled() && !isPassive(c->classInfo().name)) node.handlesPress = true;
+      if (c->enabled() && !c->classInfo().showsOnly) node.handlesPress = true;
     }
     const int index = static_cast<int>(out_.nodes.size());
     out_.nodes.push_back(node);

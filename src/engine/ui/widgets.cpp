@@ -29,6 +29,7 @@ void runBindings(const Bindings& bindings) {
 glm::vec2 RectTransform::size(glm::vec2 parentSize) const { return (anchorMax - anchorMin) * parentSize + sizeDelta; }
 
 void RectTransform::describe(ClassBuilder<RectTransform>& c) {
+  c.showsOnly();
   c.field("anchorMin", &RectTransform::anchorMin);
   c.field("anchorMax", &RectTransform::anchorMax);
   c.field("pivot", &RectTransform::pivot);
@@ -38,6 +39,7 @@ void RectTransform::describe(ClassBuilder<RectTransform>& c) {
 BD_REGISTER(RectTransform)
 
 void Text::describe(ClassBuilder<Text>& c) {
+  c.showsOnly();
   c.field("text", &Text::text);
   c.field("fontSize", &Text::fontSize);
   c.field("color", &Text::color);
@@ -52,6 +54,7 @@ void Image::setNativeSize() {
 }
 
 void Image::describe(ClassBuilder<Image>& c) {
+  c.showsOnly();
   c.field("sprite", &Image::sprite);
   c.field("overrideSprite", &Image::overrideSprite);
   c.field("material", &Image::material);
@@ -100,6 +103,7 @@ void Toggle::describe(ClassBuilder<Toggle>& c) {
 BD_REGISTER(Toggle)
 
 void UiPanel::describe(ClassBuilder<UiPanel>& c) {
+  c.showsOnly();
   c.field("first", &UiPanel::first);
   c.field("orElse", &UiPanel::orElse);
   c.field("blocking", &UiPanel::blocking);
@@ -118,6 +122,7 @@ void ScrollView::setContentPosition(glm::vec2 p) {
 }
 
 void ScrollView::describe(ClassBuilder<ScrollView>& c) {
+  c.showsOnly();
   c.field("content", &ScrollView::content);
   c.field("horizontal", &ScrollView::horizontal);
   c.field("vertical", &ScrollView::vertical);

@@ -1,6 +1,9 @@
-#include "engine/audio/synth.h"
+#include "platform/synth.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -9,62 +12,29 @@ namespace {
 
 constexpr int kRate = 48000;
 
-struct ClipCase {
-  const char* name;
-  double minSeconds, maxSeconds;
-};
-
-// How long each sound must last for what it plays over: the arm fills the
-// pick-up film (10 s), a click stays short enough for quick taps.
-const ClipCase kClips[] = {
-    {"click", 0.02, 0.1}, {"coin", 0.2, 0.8},  {"arm", 9.5, 10.5}, {"unload", 2.0, 6.0},
-    {"win", 1.0, 3.0},    {"fail", 1.0, 3.0},  {"tick", 0.02, 0.2}, {"music", 6.0, 30.0},
-};
-
-class ClipTest : public ::testing::TestWithParam<ClipCase> {};
-
-TEST_P(ClipTest, LastsItsTimeStaysInRangeAndIsAudible) {
-  const ClipCase& c = GetParam();
-  const SoundClip clip = synth::render(c.name, kRate);
-  EXPECT_EQ(clip.name, c.name);
-  EXPECT_EQ(clip.sampleRate, kRate);
-  EXPECT_GE(clip.seconds(), c.minSeconds);
-  EXPECT_LE(clip.seconds(), c.maxSeconds);
-  float peak = 0.0f;
-  for (float s : clip.samples) {
-    ASSERT_TRUE(std::isfinite(s));
-    peak = std::max(peak, std::fabs(s));
-  }
-  EXPECT_LE(peak, 1.0f);
-  EXPECT_GT(peak, 0.2f) << "too quiet to hear";
+SoundClip beep(int rate) {
+  synth::Canvas c(rate, 0.2);
+  c.add({0.0, 0.2, 440, 440, 0.5f, synth::Wave::Sine, 0.01});
+  return c.finish("beep", 0.5f, false);
 }
 
-TEST_P(ClipTest, StartsAndEndsInSilenceSoNothingClicks) {
-  const SoundClip clip = synth::render(GetParam().name, kRate);
-  ASSERT_FALSE(clip.samples.empty());
-  EXPECT_LT(std::fabs(clip.samples.front()), 0.01f);
+TEST(SynthTest, TheCanvasScalesToItsPeakAndFadesItsEnds) {
+  const SoundClip clip = beep(kRate);
+  EXPECT_EQ(clip.name, "beep");
+  EXPECT_NEAR(clip.seconds(), 0.2, 1e-3);
+  float peak = 0.0f;
+  for (float v : clip.samples) peak = std::max(peak, std::fabs(v));
+  EXPECT_NEAR(peak, 0.5f, 1e-4f);
+  EXPECT_EQ(clip.samples.front(), 0.0f);
   EXPECT_LT(std::fabs(clip.samples.back()), 0.01f);
 }
 
-TEST_P(ClipTest, IsTheSameOnEveryRender) {
-  EXPECT_EQ(synth::render(GetParam().name, kRate).samples, synth::render(GetParam().name, kRate).samples);
-}
-
-INSTANTIATE_TEST_SUITE_P(Clips, ClipTest, ::testing::ValuesIn(kClips),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST(SynthTest, EveryNamedClipIsCoveredAndOnlyTheMusicLoops) {
-  EXPECT_EQ(synth::clipNames().size(), std::size(kClips));
-  for (const std::string& name : synth::clipNames()) EXPECT_EQ(synth::render(name, kRate).loop, name == "music") << name;
-}
-
-TEST(SynthTest, UnknownNameOrRateGivesSilence) {
-  EXPECT_TRUE(synth::render("trumpet", kRate).samples.empty());
-  EXPECT_TRUE(synth::render("coin", 0).samples.empty());
-}
-
-TEST(SynthTest, ClipLengthFollowsTheSampleRate) {
-  EXPECT_NEAR(synth::render("win", 22050).seconds(), synth::render("win", kRate).seconds(), 0.001);
+TEST(SynthTest, TheLibraryRendersItsRecipesByNameAndUnknownOnesAsSilence) {
+  const synth::Library library({{"beep", beep}});
+  EXPECT_EQ(library.names(), std::vector<std::string>{"beep"});
+  EXPECT_EQ(library.render("beep", kRate).samples, beep(kRate).samples);
+  EXPECT_TRUE(library.render("trumpet", kRate).samples.empty());
+  EXPECT_TRUE(library.render("beep", 0).samples.empty());
 }
 
 // Upward zero crossings per second: the pitch, for a wave of fixed shape.

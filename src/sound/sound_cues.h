@@ -1,9 +1,10 @@
 #pragma once
 // What the game's sound should be doing this frame, read from the scene:
-// the truck's speed for the engine, sounds that game events start (the arm's
-// pick-up film, the drop-off's unloading, coins paid, the outcome dialogs
-// opening), the clips game code played, and whether the music runs. Polled
-// once a frame, after the frame has run; the game never calls it.
+// the truck's speed for the engine's hum, sounds that game events start (the
+// arm's pick-up film, the drop-off's unloading, coins paid, the outcome
+// panels opening), the clips game code played, and whether the music runs
+// (its key). GameApp polls it once a frame, after the frame has run, and
+// hands the result to the engine's audio output.
 #include <map>
 #include <string>
 #include <vector>

@@ -1,8 +1,10 @@
-#include "engine/audio/sound_cues.h"
+#include "sound/sound_cues.h"
 
 #include <gtest/gtest.h>
 
+#include "level/mission_complete.h"
 #include "platform/animation.h"
+#include "platform/scenes.h"
 #include "platform/vehicle.h"
 #include "support/test_world.h"
 
@@ -80,11 +82,11 @@ TEST_F(SoundCuesTest, PlayedSoundsMapToClipsInOrder) {
 }
 
 TEST_F(SoundCuesTest, MusicFollowsItsKeyAndPlaysBeforeItIsWritten) {
-  EXPECT_TRUE(cues.poll(w.engine()).music);
+  EXPECT_EQ(cues.poll(w.engine()).music, "music");
   w.prefs().setInt("music", 0);
-  EXPECT_FALSE(cues.poll(w.engine()).music);
+  EXPECT_EQ(cues.poll(w.engine()).music, "");
   w.prefs().setInt("music", 1);
-  EXPECT_TRUE(cues.poll(w.engine()).music);
+  EXPECT_EQ(cues.poll(w.engine()).music, "music");
 }
 
 TEST_F(SoundCuesTest, TheEngineRunsWithATruckInTheSceneAndStopsWhenPaused) {
@@ -99,6 +101,32 @@ TEST_F(SoundCuesTest, TheEngineRunsWithATruckInTheSceneAndStopsWhenPaused) {
   EXPECT_FALSE(cues.poll(w.engine()).engineRunning);
   w.engine().audio().setMasterVolume(0.0f);
   EXPECT_FLOAT_EQ(cues.poll(w.engine()).masterVolume, 0.0f);
+}
+
+// The outcome panels of a level: the complete one opening sounds the win, the
+// failed one the fail, each once.
+TEST(OutcomeSounds, EachPanelSoundsItsTuneOnceWhenItOpens) {
+  const std::pair<void (missioncomplete::*)(), const char*> outcomes[] = {{&missioncomplete::wingame, "win"},
+                                                                          {&missioncomplete::gameover, "fail"}};
+  for (const auto& [end, tune] : outcomes) {
+    test::TestWorld w;
+    w.load(R"({"objects":[{"name":"NativeBridge","components":{"Constant":{"isTest":false}}}]})");
+    w.engine().keepAcrossLoads(w.object("NativeBridge"));
+    w.engine().scenes().load(w.engine().scenes().add({"gameplay", BINDAY_TEST_DIR "/level/fixtures/outcome_scene.json"}));
+    w.frames(1);
+    struct : AudioOutput {
+      void apply(const SoundFrame&) override {}
+    } speaker;
+    w.engine().setAudioOutput(&speaker);
+    SoundCues cues;
+    cues.poll(w.engine());
+    (w.engine().findFirst<missioncomplete>()->*end)();
+    w.frames(1);
+    EXPECT_EQ(cues.poll(w.engine()).cues, Cues{tune}) << tune;
+    w.frames(1);
+    EXPECT_EQ(cues.poll(w.engine()).cues, Cues{}) << tune;
+    w.engine().setAudioOutput(nullptr);
+  }
 }
 
 }  // namespace

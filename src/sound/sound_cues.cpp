@@ -1,11 +1,13 @@
-#include "engine/audio/sound_cues.h"
+#include "sound/sound_cues.h"
 
+#include "core/keys.h"
+#include "level/mission_complete.h"
 #include "platform/animation.h"
-#include "platform/class_info.h"
 #include "platform/engine.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
 #include "platform/vehicle.h"
+#include "sound/game_sounds.h"
 
 namespace bd {
 
@@ -19,11 +21,12 @@ constexpr float kJustStarted = 0.5f;  // seconds
 }  // namespace
 
 std::string SoundCues::clipFor(const std::string& played) {
-  for (const char* known : {"click", "coin", "arm", "unload", "win", "fail", "tick"}) {
+  using namespace sounds;
+  for (const char* known : {kClick, kCoin, kArm, kUnload, kWin, kFail, kTick}) {
     if (played == known) return played;
   }
   // Any other sound a scene names is a button's.
-  return played.empty() ? std::string() : std::string("click");
+  return played.empty() ? std::string() : std::string(kClick);
 }
 
 SoundFrame SoundCues::poll(Engine& engine) {
@@ -43,10 +46,10 @@ SoundFrame SoundCues::poll(Engine& engine) {
   for (const std::string& played : audio.takePlayed()) {
     if (std::string clip = clipFor(played); !clip.empty()) frame.cues.push_back(std::move(clip));
   }
-  for (int n = audio.takeInterfaceClicks(); n > 0; --n) frame.cues.push_back("click");
+  for (int n = audio.takeInterfaceClicks(); n > 0; --n) frame.cues.push_back(sounds::kClick);
   // The music switch's key; before anything has written it the music plays.
   const PrefStore& prefs = engine.prefs();
-  frame.music = !prefs.hasKey("music") || prefs.getInt("music") == 1;
+  if (!prefs.hasKey(keys::kMusic) || prefs.getInt(keys::kMusic) == 1) frame.music = sounds::kMusic;
   return frame;
 }
 
@@ -60,7 +63,7 @@ void SoundCues::watchAnimations(Engine& engine, SoundFrame& frame) {
     // An arm switched on to play its film in the same frame is new here, but only just started.
     const bool started = seen != animationPlays_.end() ? a->playCount > seen->second
                                                        : a->playCount > 0 && a->clipTime < kJustStarted;
-    if (started && a->current == kPickupClip) frame.cues.push_back("arm");
+    if (started && a->current == kPickupClip) frame.cues.push_back(sounds::kArm);
   }
   animationPlays_ = std::move(plays);
   std::map<int, bool> on;
@@ -70,29 +73,25 @@ void SoundCues::watchAnimations(Engine& engine, SoundFrame& frame) {
     const bool now = a->isActiveAndEnabled();
     on[id] = now;
     auto seen = animatorOn_.find(id);
-    if (seen != animatorOn_.end() && now && !seen->second && a->clip == kUnloadClip) frame.cues.push_back("unload");
+    if (seen != animatorOn_.end() && now && !seen->second && a->clip == kUnloadClip) frame.cues.push_back(sounds::kUnload);
   }
   animatorOn_ = std::move(on);
 }
 
 void SoundCues::watchOutcome(Engine& engine, SoundFrame& frame) {
-  const ClassInfo* outcome = ClassRegistry::instance().find("missioncomplete");
   std::map<int, bool> shown;
-  if (outcome) {
-    const std::pair<const char*, const char*> dialogs[] = {{"completedialogs", "win"}, {"faileddialogs", "fail"}};
-    for (Component* c : engine.componentsOf(*outcome)) {
-      for (const auto& [field, clip] : dialogs) {
-        const FieldInfo* f = outcome->field(field);
-        if (!f) continue;
-        const Value v = f->get(*c);
-        Object* dialog = v.is<ObjRef>() ? v.as<ObjRef>().get() : nullptr;
-        if (!dialog) continue;
-        const int id = dialog->instanceId();
-        const bool now = dialog->activeInHierarchy();
-        shown[id] = now;
-        auto seen = dialogShown_.find(id);
-        if (seen != dialogShown_.end() && now && !seen->second) frame.cues.push_back(clip);
-      }
+  for (Component* c : engine.componentsOf(missioncomplete::staticClass())) {
+    const auto* outcome = static_cast<const missioncomplete*>(c);
+    const std::pair<const ObjRef*, const char*> dialogs[] = {{&outcome->completedialogs, sounds::kWin},
+                                                             {&outcome->faileddialogs, sounds::kFail}};
+    for (const auto& [ref, clip] : dialogs) {
+      Object* dialog = ref->get();
+      if (!dialog) continue;
+      const int id = dialog->instanceId();
+      const bool now = dialog->activeInHierarchy();
+      shown[id] = now;
+      auto seen = dialogShown_.find(id);
+      if (seen != dialogShown_.end() && now && !seen->second) frame.cues.push_back(clip);
     }
   }
   dialogShown_ = std::move(shown);
@@ -100,8 +99,8 @@ void SoundCues::watchOutcome(Engine& engine, SoundFrame& frame) {
 
 void SoundCues::watchCoins(Engine& engine, SoundFrame& frame) {
   const PrefStore& prefs = engine.prefs();
-  const int coins = prefs.hasKey("coin") ? prefs.getInt("coin") : -1;
-  if (coins_ >= 0 && coins > coins_) frame.cues.push_back("coin");
+  const int coins = prefs.hasKey(keys::kCoin) ? prefs.getInt(keys::kCoin) : -1;
+  if (coins_ >= 0 && coins > coins_) frame.cues.push_back(sounds::kCoin);
   coins_ = coins;
 }
 
