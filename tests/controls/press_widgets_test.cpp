@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Family, PressWidgetTest,
                          ::testing::Values(WidgetCase{"rightsteering", nullptr},
                                            WidgetCase{"moveleft", "move lefttttttt"},
                                            WidgetCase{"moveright", "move righttttt"}),
-                         [](const auto& info) { return std::string(info.param.className); });
+                         [](const auto& tested) { return std::string(tested.param.className); });
 
 }  // namespace
 }  // namespace bd

@@ -98,7 +98,6 @@ TEST(DecorScene, DecorationsStayOffTheRoadsAndOutOfTheWayAndMove) {
       if (o.get<RotateBehaviour>() || o.get<LookAtCameraBehaviour>()) ++movers;
       if (auto* scroll = o.get<ScrollBehaviour>()) {
         ++movers;
-        auto* renderer = o.get<MeshRenderer>();
         ASSERT_NE(renderer, nullptr) << o.name();
         const MaterialPtr m = renderer->material(static_cast<size_t>(scroll->materialIndex));
         ASSERT_NE(m, nullptr) << o.name();

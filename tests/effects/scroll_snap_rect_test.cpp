@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SwipeCase{"QuickSwipeLongerThanAPageSnapsToNearest", 0, -1500, 0.1, 2},
                       SwipeCase{"QuickTinySwipeSnapsBack", 2, -90, 0.1, 2},
                       SwipeCase{"QuickSwipePastTheLastPageStays", 7, -150, 0.1, 7}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(Paged, NextOnTheLastAndPreviousOnTheFirstStay) {
   snap->SetPage(7);

@@ -222,9 +222,9 @@ TEST_P(EveryMember, OnlyTheThreeWinnersEndTheLevelFromTheirTest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PointTable, EveryMember, ::testing::ValuesIn(members()),
-                         [](const auto& info) { return paramName(info.param.cls); });
+                         [](const auto& tested) { return paramName(tested.param.cls); });
 INSTANTIATE_TEST_SUITE_P(PointTable, KeyTestedMember, ::testing::ValuesIn(keyTestedMembers()),
-                         [](const auto& info) { return paramName(info.param.cls); });
+                         [](const auto& tested) { return paramName(tested.param.cls); });
 
 TEST(PointRows, CoverEveryMemberOnceInLevelOrder) {
   ASSERT_EQ(pointRows().size(), members().size());

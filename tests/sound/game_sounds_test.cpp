@@ -53,7 +53,7 @@ TEST_P(ClipTest, IsTheSameOnEveryRender) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, ClipTest, ::testing::ValuesIn(kClips),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(GameSounds, EveryNamedClipIsCoveredAndOnlyTheMusicLoops) {
   EXPECT_EQ(gameSounds().names().size(), std::size(kClips));

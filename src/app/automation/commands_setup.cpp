@@ -104,14 +104,14 @@ void addSetupCommands(CommandTable& t) {
                          auto state = [&] {
                            // The object may only appear once a scene has loaded.
                            try {
-                             Target t = resolvePath(ctx.engine(), path);
-                             if (t.kind == Target::Kind::Empty) {
-                               last = "none: " + t.why;
+                             Target found = resolvePath(ctx.engine(), path);
+                             if (found.kind == Target::Kind::Empty) {
+                               last = "none: " + found.why;
                                return false;
                              }
-                             if (!t.object) ctx.error(path.text + " ends at a value, not at an object");
-                             last = t.object->activeInHierarchy() ? "true" : "false";
-                             return t.object->activeInHierarchy() == want;
+                             if (!found.object) ctx.error(path.text + " ends at a value, not at an object");
+                             last = found.object->activeInHierarchy() ? "true" : "false";
+                             return found.object->activeInHierarchy() == want;
                            } catch (const PathError& e) {
                              last = e.what();
                              return false;

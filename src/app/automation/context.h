@@ -29,7 +29,7 @@ class ScriptContext {
   static constexpr double kDefaultTolerance = 0.001;
   static constexpr double kDefaultUntilSeconds = 30.0;
 
-  ScriptContext(GameApp& app, std::ostream& out, const ScriptFile& script) : app(app), out(out), script(script) {}
+  ScriptContext(GameApp& game, std::ostream& output, const ScriptFile& file) : app(game), out(output), script(file) {}
 
   GameApp& app;
   std::ostream& out;

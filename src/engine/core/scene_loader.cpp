@@ -277,9 +277,9 @@ void SceneLoader::build(const Json& doc, const std::string& file) {
     for (const Part& part : parts) {
       file_ = part.path;
       keepOnly_ = part.keep ? &*part.keep : nullptr;
-      auto objects = part.doc.find("objects");
-      if (objects == part.doc.end() || !objects->is_array()) continue;
-      for (const auto& node : *objects) roots_.push_back(buildObject(node, nullptr, ""));
+      auto partObjects = part.doc.find("objects");
+      if (partObjects == part.doc.end() || !partObjects->is_array()) continue;
+      for (const auto& node : *partObjects) roots_.push_back(buildObject(node, nullptr, ""));
     }
     keepOnly_ = nullptr;
     file_ = file;

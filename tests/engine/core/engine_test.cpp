@@ -30,8 +30,8 @@ class TestProbe : public Component {
   void update() override { journal().push_back(label + ".update"); }
   void lateUpdate() override { journal().push_back(label + ".late"); }
   void ping() { journal().push_back(label + ".ping"); }
-  void onTriggerEnter(Object& other) override { journal().push_back(label + ".enter " + other.tag()); }
-  void onTriggerExit(Object& other) override { journal().push_back(label + ".exit " + other.tag()); }
+  void onTriggerEnter(Object& touched) override { journal().push_back(label + ".enter " + touched.tag()); }
+  void onTriggerExit(Object& touched) override { journal().push_back(label + ".exit " + touched.tag()); }
   void add(int n) { count += n; }
   void fixedUpdate() override { ++fixedSteps; }
   // Due now, it asks for a ping due now as well.

@@ -78,7 +78,7 @@ TEST_P(RayCast, AWallSwitchedOffLetsItThrough) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RayCast, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Bullet" : "Basic"; });
+                         [](const auto& tested) { return tested.param ? "Bullet" : "Basic"; });
 
 }  // namespace
 }  // namespace bd

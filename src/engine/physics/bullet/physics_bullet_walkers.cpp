@@ -15,8 +15,8 @@ namespace {
 // characters, its own parts, the ground (walkers keep their height), and
 // anything it is already moving away from.
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
-  SweepCallback(const btVector3& from, const btVector3& to, int owner)
-      : ClosestConvexResultCallback(from, to), owner(owner), direction(to - from) {
+  SweepCallback(const btVector3& from, const btVector3& to, int ownerId)
+      : ClosestConvexResultCallback(from, to), owner(ownerId), direction(to - from) {
     m_collisionFilterGroup = kGroupMoving;
     m_collisionFilterMask = kGroupStatic | kGroupMoving | kGroupKinematic;
   }
@@ -81,7 +81,7 @@ bool anythingSolidAlong(BulletPhysics::Impl& impl, const CharacterController& mo
   BulletPhysics::Impl::Surroundings& around = impl.surroundings[&mover];
   if (around.generation != impl.generation || !inside(lo, hi, around.lo, around.hi)) {
     struct Gather : btBroadphaseAabbCallback {
-      Gather(const SweepCallback& sweep, BulletPhysics::Impl::Surroundings& around) : sweep(sweep), around(around) {}
+      Gather(const SweepCallback& by, BulletPhysics::Impl::Surroundings& into) : sweep(by), around(into) {}
       bool process(const btBroadphaseProxy* proxy) override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const Entry* e = entryOf(o);
