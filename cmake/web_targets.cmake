@@ -22,7 +22,7 @@ add_custom_command(OUTPUT ${page_font}
 add_custom_target(page_font DEPENDS ${page_font})
 file(GLOB_RECURSE packaged_assets CONFIGURE_DEPENDS ${BINDAY_ASSET_DIR}/*)
 
-file(GLOB PAGE_SOURCES CONFIGURE_DEPENDS backend/web/*.cpp backend/gl/*.cpp)
+file(GLOB PAGE_SOURCES CONFIGURE_DEPENDS backend/web/*.cpp backend/gl/*.cpp app/web_main.cpp)
 add_executable(binday ${PAGE_SOURCES})
 target_link_libraries(binday PRIVATE binday_objects)
 add_dependencies(binday page_font)
