@@ -1,4 +1,5 @@
 // Draws the interface's pictures: the icons beside the main actions, the
+// faces of the driving controls (pedals, steering arrows, the wheel), the
 // coin, the lock, the title emblem, the level cards' pictures and the
 // age-rating badges ("My/Textrues/" + age), all in the palette of
 // assets/tables/palette.json and with the game's own font for every letter.
@@ -270,6 +271,83 @@ Picture musicIcon() {
   });
 }
 
+Picture pauseIcon() {
+  return icon([](float x, float y) { return unite(box(x, y, 34, 48, 9, 28, 4), box(x, y, 62, 48, 9, 28, 4)); });
+}
+
+// The view button's: a camera with its lens and a viewfinder on top.
+Picture cameraIcon() {
+  return icon([](float x, float y) {
+    const float body = unite(box(x, y, 48, 54, 36, 24, 7), box(x, y, 48, 28, 14, 6, 3));
+    return cut(body, std::fabs(circle(x, y, 48, 54, 14)) - 4.0f);
+  });
+}
+
+// The pick-up button's: a wheelie bin with its lid.
+Picture binIcon() {
+  return icon([](float x, float y) {
+    const float body = polygon(x, y, {{26, 30}, {70, 30}, {64, 80}, {32, 80}}) - 2.0f;
+    const float lid = unite(box(x, y, 48, 22, 28, 5, 3), box(x, y, 48, 14, 9, 4, 2));
+    const float wheel = circle(x, y, 34, 82, 7);
+    const float ribs = unite(box(x, y, 40, 55, 2.5f, 16, 1), box(x, y, 56, 55, 2.5f, 16, 1));
+    return unite(cut(body, ribs), unite(lid, wheel));
+  });
+}
+
+// The steering buttons': a bold arrow the way the truck turns, its corners rounded.
+Picture steerIcon(bool right) {
+  return icon([right](float x, float y) {
+    const float fx = right ? x : kIcon - x;
+    const float head = polygon(fx, y, {{80, 48}, {50, 16}, {50, 80}}) - 5.0f;
+    return unite(head, box(fx, y, 36, 48, 20, 12, 5));
+  });
+}
+
+// A pedal in light greys, tinted by its widget (green throttle, red brake):
+// a plate with rubber ridges on a hinge.
+Picture pedal(int w, int h, int ridges) {
+  Picture p(w, h);
+  const float cx = w * 0.5f, cy = h * 0.46f, hw = w * 0.40f, hh = h * 0.40f, r = w * 0.14f;
+  const auto plate = [=](float x, float y) { return box(x, y, cx, cy, hw, hh, r); };
+  p.shadow(plate, w * 0.06f, 0.45f);
+  p.fill(plate, rgb(120, 120, 120));
+  p.fill([=](float x, float y) { return box(x, y, cx, cy - 1.5f, hw - 5, hh - 5, r - 4); },
+         [=](float, float y) { return mix(rgb(255, 255, 255), rgb(200, 200, 200), clamp01((y - (cy - hh)) / (2 * hh))); });
+  const float span = 2 * hh - 30.0f;
+  for (int i = 0; i < ridges; ++i) {
+    const float ry = cy - hh + 15.0f + span * (i + 0.5f) / ridges;
+    p.fill([=](float x, float y) { return box(x, y, cx, ry + 2, hw - 16, 2.5f, 2.5f); }, rgb(255, 255, 255), 0.8f);
+    p.fill([=](float x, float y) { return box(x, y, cx, ry, hw - 16, 3.0f, 3.0f); }, rgb(96, 96, 96));
+  }
+  p.fill([=](float x, float y) { return box(x, y, cx, cy + hh + h * 0.04f, hw * 0.5f, h * 0.035f, h * 0.03f); },
+         rgb(90, 90, 90));
+  return p;
+}
+
+// The steering wheel: a rim with a grip mark at the top, three spokes and a
+// hub; the interface turns it as the truck steers.
+Picture steeringWheel() {
+  constexpr int S = 256;
+  constexpr float C = 128;
+  Picture p(S, S);
+  const auto rim = [](float x, float y) { return std::fabs(circle(x, y, C, C, 100)) - 17.0f; };
+  p.shadow(rim, 10.0f, 0.4f);
+  p.fill(rim, [](float, float y) { return mix(rgb(92, 98, 112), rgb(34, 38, 48), clamp01((y - 20) / 216)); });
+  p.fill([](float x, float y) { return std::max(std::fabs(circle(x, y, C, C, 106)) - 4.0f, y - 100.0f); },
+         rgb(255, 255, 255), 0.25f);
+  const auto spokes = [](float x, float y) {
+    const float across = unite(segment(x, y, 40, C + 8, C, C, 13), segment(x, y, 216, C + 8, C, C, 13));
+    return unite(across, segment(x, y, C, C, C, 218, 13));
+  };
+  p.fill(spokes, [](float, float y) { return mix(rgb(120, 126, 140), rgb(60, 66, 80), clamp01((y - 100) / 120)); });
+  p.fill([](float x, float y) { return circle(x, y, C, C, 34); }, rgb(44, 48, 60));
+  p.fill([](float x, float y) { return circle(x, y, C, C - 2, 27); },
+         [](float, float y) { return mix(rgb(140, 146, 160), rgb(70, 76, 90), clamp01((y - 100) / 56)); });
+  p.fill([](float x, float y) { return circle(x, y, C, C, 10); }, kSun);
+  p.fill([rim](float x, float y) { return std::max(rim(x, y), std::max(std::fabs(x - C) - 12.0f, y - C)); }, kSun);
+  return p;
+}
+
 // The coin: gold with a darker rim, a raised ring and a shine, any size.
 Picture coin(int size) {
   Picture p(size, size);
@@ -422,6 +500,14 @@ int main(int argc, char** argv) {
   save(paintIcon(), "pictures/ui/paint.png");
   save(starIcon(), "pictures/ui/star.png");
   save(musicIcon(), "pictures/ui/music.png");
+  save(pauseIcon(), "pictures/ui/pause.png");
+  save(binIcon(), "pictures/ui/bin.png");
+  save(cameraIcon(), "pictures/ui/camera.png");
+  save(steerIcon(false), "pictures/ui/steer_left.png");
+  save(steerIcon(true), "pictures/ui/steer_right.png");
+  save(pedal(160, 200, 5), "pictures/ui/throttle.png");
+  save(pedal(180, 150, 3), "pictures/ui/brake.png");
+  save(steeringWheel(), "pictures/ui/wheel.png");
   save(coin(96), "pictures/ui/coin.png");
   save(emblem(), "pictures/ui/emblem.png");
   for (int level = 1; level <= 8; ++level) save(levelPicture(level), "pictures/ui/level" + std::to_string(level) + ".png");

@@ -37,8 +37,8 @@ class Control : public WindowControl {
     return renderer_.saveScreenshot(path, why);
   }
   void click(float x, float y) override { window_.queueClick(x, y); }
-  void drag(float fromX, float fromY, float toX, float toY) override {
-    window_.queueDrag({fromX, fromY}, {toX, toY});
+  void drag(float fromX, float fromY, float toX, float toY, bool letGo) override {
+    window_.queueDrag({fromX, fromY}, {toX, toY}, letGo);
   }
 
  private:

@@ -25,8 +25,9 @@ class WindowControl {
   // A mouse press and release at a point of the 1280 x 720 reference canvas
   // (y down from the top, as on the screen), handled before the next frame.
   virtual void click(float x, float y) = 0;
-  // A press at one point dragged to another and let go, the same way.
-  virtual void drag(float fromX, float fromY, float toX, float toY) = 0;
+  // A press at one point dragged to another and let go, the same way; or
+  // held there until the next click or drag (a finger kept on the wheel).
+  virtual void drag(float fromX, float fromY, float toX, float toY, bool letGo = true) = 0;
 };
 
 struct WindowRunOptions {

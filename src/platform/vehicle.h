@@ -59,6 +59,10 @@ class VehicleController : public Component {
   float speed() const { return speedKmh / 3.6f; }
   // The front wheels' angle in degrees; positive turns right.
   float steerDegrees = 0.0f;
+  // The steering asked for at the last physics step, -1 (full left) .. 1
+  // (full right), whoever asked (keys, wheel, tilt, autopilot); what the
+  // on-screen wheel shows.
+  float steerInput = 0.0f;
 
   // Tuning, whatever the truck weighs: top speeds in m/s, and the full
   // throttle's and the full brake's pull on level ground in m/s².

@@ -222,20 +222,27 @@ void InterfaceRenderer::quad(glm::vec2 min, glm::vec2 max, glm::vec2 uv0, glm::v
       {{min.x, max.y}, {uv0.x, uv1.y}, color, {l0.x, l1.y}, {p0.x, p1.y}, boxShape, boxStyle},
   };
   vertices_.insert(vertices_.end(), v, v + 6);
+  if (turnAngle_ != 0.0f) {
+    // A turned widget (the steering wheel): its corners about the turn's centre.
+    const float c = std::cos(turnAngle_), s = std::sin(turnAngle_);
+    for (auto it = vertices_.end() - 6; it != vertices_.end(); ++it) {
+      const glm::vec2 p = it->position - turnCentre_;
+      it->position = turnCentre_ + glm::vec2(c * p.x - s * p.y, s * p.x + c * p.y);
+    }
+  }
   batches_.back().count += 6;
 }
 
 void InterfaceRenderer::drawImage(const UiNode& n, gl::TextureCache& textures) {
   const Image& image = *n.image;
   glm::vec4 color = image.color;
-  if (n.button) {
-    if (!n.button->interactable) {
-      color = glm::vec4(glm::vec3(color) * kPressedTint, color.w * kDisabledAlpha);
-    } else if (n.button->pressed) {
-      color = glm::vec4(glm::vec3(color) * kPressedTint, color.w);
-    }
+  if (n.button && !n.button->interactable) {
+    color = glm::vec4(glm::vec3(color) * kPressedTint, color.w * kDisabledAlpha);
+  } else if (n.pressed) {
+    color = glm::vec4(glm::vec3(color) * kPressedTint, color.w);
   }
   if (n.toggle && !n.toggle->isOn) color = glm::vec4(glm::vec3(color) * 0.6f, color.w);
+  color.w *= n.opacity;
   if (color.w <= 0.0f) return;
 
   glm::vec2 min = n.min, max = n.max;
@@ -324,7 +331,8 @@ void InterfaceRenderer::drawFocus(const UiNode& n) {
 }
 
 void InterfaceRenderer::drawText(const UiNode& n, const Text& text, float pixelsPerUnit) {
-  if (text.text.empty() || !font_.loaded() || text.color.w <= 0.0f) return;
+  if (text.text.empty() || !font_.loaded() || text.color.w * n.opacity <= 0.0f) return;
+  const glm::vec4 colour(glm::vec3(text.color) * (n.pressed ? kPressedTint : 1.0f), text.color.w * n.opacity);
   const int px = static_cast<int>(std::lround(text.fontSize * n.scale * pixelsPerUnit));
   if (px < 1) return;
   std::vector<uint32_t> cps;
@@ -397,7 +405,7 @@ void InterfaceRenderer::drawText(const UiNode& n, const Text& text, float pixels
         const float gyTop = origin.y - (baseline + g->offset.y);
         const glm::vec2 mn(gx, gyTop - g->size.y), mx(gx + g->size.x, gyTop);
         quad(mn / pixelsPerUnit, mx / pixelsPerUnit, glm::vec2(g->uv0.x, g->uv1.y), glm::vec2(g->uv1.x, g->uv0.y),
-             text.color, 2.0f, 0, n.clip);
+             colour, 2.0f, 0, n.clip);
       }
       x += g->advance;
     }
@@ -412,10 +420,13 @@ void InterfaceRenderer::draw(const UiLayout& layout, glm::ivec2 drawable, gl::Te
   pixelsPerUnit_ = layout.pixelsPerUnit;
   drawCalls_ = 0;
   for (const UiNode& n : layout.nodes) {
+    turnAngle_ = n.angle;
+    turnCentre_ = n.turnCentre;
     if (n.image) drawImage(n, textures);
     if (n.toggle) drawToggle(n);
     if (n.text) drawText(n, *n.text, layout.pixelsPerUnit);
   }
+  turnAngle_ = 0.0f;
   if (layout.focused >= 0) drawFocus(layout.nodes[layout.focused]);
   if (vertices_.empty()) return;
 

@@ -90,6 +90,9 @@ class InterfaceRenderer {
   std::vector<Batch> batches_;
   std::vector<Flow> flows_;
   float pixelsPerUnit_ = 1.0f;
+  // The turn of the widget being drawn: its quads' corners go round this centre.
+  float turnAngle_ = 0.0f;
+  glm::vec2 turnCentre_{0.0f};
   int drawCalls_ = 0;
 };
 

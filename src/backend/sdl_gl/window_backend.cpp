@@ -348,13 +348,13 @@ void WindowBackend::queueClick(float x, float y) {
   impl_->queued.push_back({Impl::QueuedPointer::Up, {x, y}});
 }
 
-void WindowBackend::queueDrag(glm::vec2 from, glm::vec2 to) {
+void WindowBackend::queueDrag(glm::vec2 from, glm::vec2 to, bool letGo) {
   impl_->queued.push_back({Impl::QueuedPointer::Down, from});
   constexpr int kSteps = 8;
   for (int i = 1; i <= kSteps; ++i) {
     impl_->queued.push_back({Impl::QueuedPointer::Move, glm::mix(from, to, static_cast<float>(i) / kSteps)});
   }
-  impl_->queued.push_back({Impl::QueuedPointer::Up, to});
+  if (letGo) impl_->queued.push_back({Impl::QueuedPointer::Up, to});
 }
 
 void WindowBackend::setFullscreen(bool on) {

@@ -52,7 +52,7 @@ class WindowBackend : public DrawSurface {
   // for the next pollEvents; interface units from the top left of the canvas
   // (tools and screenshot checks drive menus with these).
   void queueClick(float x, float y);
-  void queueDrag(glm::vec2 from, glm::vec2 to);
+  void queueDrag(glm::vec2 from, glm::vec2 to, bool letGo = true);
   void setFullscreen(bool on);
   bool fullscreen() const;
   glm::ivec2 drawableSize() const override;

@@ -56,6 +56,7 @@ void VehicleController::describe(ClassBuilder<VehicleController>& c) {
   c.field("steer", &VehicleController::steer);
   c.field("speedKmh", &VehicleController::speedKmh);
   c.field("steerDegrees", &VehicleController::steerDegrees);
+  c.field("steerInput", &VehicleController::steerInput);
   c.field("topSpeed", &VehicleController::topSpeed);
   c.field("reverseTopSpeed", &VehicleController::reverseTopSpeed);
   c.field("acceleration", &VehicleController::acceleration);
@@ -85,6 +86,7 @@ void VehicleController::onDisable() {
   vehicle_.reset();
   speedKmh = 0.0f;
   steerDegrees = 0.0f;
+  steerInput = 0.0f;
 }
 
 bool VehicleController::held() const {
@@ -148,6 +150,7 @@ void VehicleController::fixedUpdate() {
   // Downhill past the top speed the engine holds it back.
   if (pull == 0.0f && (v > topSpeed || v < -reverseTopSpeed)) braking = std::max(braking, 0.3f * deceleration);
 
+  steerInput = d.steer;
   const float speedShare = std::clamp(std::abs(v) / std::max(topSpeed, 0.1f), 0.0f, 1.0f);
   const float limit = maxSteerAngle + (minSteerAngle - maxSteerAngle) * speedShare;
   const float wanted = d.steer * limit;

@@ -14,13 +14,6 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-bool isUnder(const UiLayout& layout, int node, int ancestor) {
-  for (int i = node; i >= 0; i = layout.nodes[i].parent) {
-    if (i == ancestor) return true;
-  }
-  return false;
-}
-
 // Scales the node and everything inside it about the node's centre.
 void resizeTree(UiLayout& layout, int node, float factor) {
   const glm::vec2 centre = (layout.nodes[node].min + layout.nodes[node].max) * 0.5f;
@@ -73,6 +66,14 @@ void separate(UiLayout& layout, const std::vector<int>& controls) {
   }
 }
 
+float wrapAngle(float a) {
+  while (a > kPi) a -= 2 * kPi;
+  while (a < -kPi) a += 2 * kPi;
+  return a;
+}
+
+}  // namespace
+
 const VehicleController* firstTruck(const Engine& engine) {
   for (Component* c : engine.componentsOf(VehicleController::staticClass())) {
     if (c->isActiveAndEnabled()) return static_cast<const VehicleController*>(c);
@@ -88,13 +89,12 @@ int nodeOf(const UiLayout& layout, const Object* object) {
   return -1;
 }
 
-float wrapAngle(float a) {
-  while (a > kPi) a -= 2 * kPi;
-  while (a < -kPi) a += 2 * kPi;
-  return a;
+bool isUnder(const UiLayout& layout, int node, int ancestor) {
+  for (int i = node; i >= 0; i = layout.nodes[i].parent) {
+    if (i == ancestor) return true;
+  }
+  return false;
 }
-
-}  // namespace
 
 void sizeDrivingControls(UiLayout& layout, const Engine& engine, float pixelsPerMm) {
   const VehicleController* truck = firstTruck(engine);
@@ -135,16 +135,18 @@ void sizeDrivingControls(UiLayout& layout, const Engine& engine, float pixelsPer
 }
 
 void WheelDrag::down(long id, glm::vec2 point, const UiLayout& layout, const Engine& engine) {
-  drags_.erase(id);
+  up(id);  // a press the pointer never let go of ends here
   const VehicleController* truck = firstTruck(engine);
   if (!truck || !truck->wheelSteering) return;
   const int wheel = nodeOf(layout, truck->wheel.get());
   const int hit = pickNode(layout, point);
   if (wheel < 0 || hit < 0 || !isUnder(layout, hit, wheel)) return;
+  const UiNode& n = layout.nodes[wheel];
   Drag d;
   d.truck = ObjRef(&truck->object());
-  d.centre = (layout.nodes[wheel].min + layout.nodes[wheel].max) * 0.5f;
-  d.lastAngle = std::atan2(point.y - d.centre.y, point.x - d.centre.x);
+  d.centre = (n.min + n.max) * 0.5f;
+  d.radius = std::max(1.0f, std::min(n.max.x - n.min.x, n.max.y - n.min.y) * 0.5f);
+  d.last = point;
   d.turn = truck->wheelAngle * kFullTurn;
   drags_[id] = d;
 }
@@ -153,12 +155,24 @@ void WheelDrag::move(long id, glm::vec2 point) {
   auto it = drags_.find(id);
   if (it == drags_.end()) return;
   Drag& d = it->second;
-  const glm::vec2 from = point - d.centre;
-  if (glm::length(from) < 1.0f) return;  // at the hub the angle means nothing
-  const float angle = std::atan2(from.y, from.x);
-  // Clockwise on the screen (y up) turns right.
-  d.turn = std::clamp(d.turn - wrapAngle(angle - d.lastAngle), -kFullTurn, kFullTurn);
-  d.lastAngle = angle;
+  const glm::vec2 step = point - d.last;
+  const glm::vec2 from = d.last - d.centre;
+  const float reach = glm::length(from);
+  float turn = 0.0f;
+  if (reach < d.radius * kHub) {
+    // At the hub the angle round the centre means nothing: sideways steers.
+    turn = step.x / d.radius * kSideways;
+  } else {
+    // Round the centre the wheel follows the finger as a real one would
+    // (clockwise on the screen, y up, turns right); a drag toward or away
+    // from the centre steers by how far it goes sideways.
+    const glm::vec2 to = point - d.centre;
+    if (glm::length(to) >= 1.0f) turn -= wrapAngle(std::atan2(to.y, to.x) - std::atan2(from.y, from.x));
+    const glm::vec2 out = from / reach;
+    turn += glm::dot(out, step) * out.x / d.radius * kSideways;
+  }
+  d.turn = std::clamp(d.turn + turn, -kFullTurn, kFullTurn);
+  d.last = point;
   apply(d, d.turn / kFullTurn);
 }
 

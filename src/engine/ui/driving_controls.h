@@ -1,7 +1,7 @@
 #pragma once
 // The truck's on-screen controls as a finger meets them: pedals and arrows
 // sized in millimetres whatever the screen, and the steering wheel turned by
-// dragging round its centre.
+// a drag round its centre or sideways across it.
 #include <map>
 
 #include <glm/glm.hpp>
@@ -11,7 +11,16 @@
 namespace bd {
 
 class Engine;
+class Object;
+class VehicleController;
 struct UiLayout;
+
+// The player's truck: the first active vehicle controller, or null.
+const VehicleController* firstTruck(const Engine& engine);
+// The widget that shows object in the layout, or -1.
+int nodeOf(const UiLayout& layout, const Object* object);
+// Whether node is ancestor or lies inside it.
+bool isUnder(const UiLayout& layout, int node, int ancestor);
 
 // Grows each truck's pedals, arrows and wheel (and what they hold) about
 // their centres where they would be smaller than a thumb can find: pedals and
@@ -32,13 +41,18 @@ class WheelDrag {
 
   // How far the wheel turns either way, in radians of the drag round it.
   static constexpr float kFullTurn = 2.35f;
+  // Inside this share of the radius a drag only steers sideways.
+  static constexpr float kHub = 0.25f;
+  // Radians of turn for a sideways drag of one radius.
+  static constexpr float kSideways = 1.2f;
 
  private:
   struct Drag {
     ObjRef truck;
     glm::vec2 centre{0};
-    float lastAngle = 0.0f;  // the pointer's, round the centre
-    float turn = 0.0f;       // radians, right positive
+    float radius = 1.0f;
+    glm::vec2 last{0};   // where the pointer was
+    float turn = 0.0f;   // radians, right positive
   };
   void apply(const Drag& d, float wheelAngle);
   std::map<long, Drag> drags_;

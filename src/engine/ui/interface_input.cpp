@@ -11,14 +11,21 @@ UiLayout InterfaceInput::layout(const Engine& engine) const {
   UiLayout l = layoutInterface(engine, screen_);
   sizeDrivingControls(l, engine, pixelsPerMm_);
   l.focused = focus_.focusedNode(l);
+  faces_.apply(l, engine);
   return l;
 }
 
 void InterfaceInput::navigate(Engine& engine) {
+  const Input& in = engine.input();
+  bool driving = in.axis() != glm::vec2(0.0f);
+  for (Key k : {Key::Up, Key::Down, Key::Left, Key::Right, Key::W, Key::A, Key::S, Key::D}) driving |= in.keyHeld(k);
+  if (driving) faces_.drivenWithKeys();
+  faces_.advance(engine, engine.time().unscaledDeltaTime(), wheel_.dragging());
   keyClicks_ += focus_.update(layout(engine), engine.input());
 }
 
 void InterfaceInput::down(long id, glm::vec2 point, const UiLayout& layout, const Engine& engine) {
+  faces_.pointerPressed();
   pointers_.down(id, point, layout);
   wheel_.down(id, point, layout, engine);
 }
@@ -54,6 +61,7 @@ void InterfaceInput::tap(glm::vec2 point, const Engine& engine) {
 void InterfaceInput::reset() {
   cancelAll();
   focus_.reset();
+  faces_ = ControlFaces();
   pointers_.takeClicks();
   keyClicks_ = 0;
 }

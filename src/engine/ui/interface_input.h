@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/ui/control_faces.h"
 #include "engine/ui/driving_controls.h"
 #include "engine/ui/focus.h"
 #include "engine/ui/pointer_router.h"
@@ -35,8 +36,10 @@ class InterfaceInput {
   // The interface as laid out now, the focus marked in it.
   UiLayout layout(const Engine& engine) const;
 
-  // Before a frame: follows the focus and answers the keys that went down.
+  // Before a frame: follows the focus and answers the keys that went down;
+  // the driving controls fade while driving keys or a pad drive the truck.
   void navigate(Engine& engine);
+  const ControlFaces& controlFaces() const { return faces_; }
 
   // Pointers, in interface units (y up). id: -1 the mouse, else a finger.
   void down(long id, glm::vec2 point, const UiLayout& layout, const Engine& engine);
@@ -63,6 +66,7 @@ class InterfaceInput {
   PointerRouter pointers_;
   WheelDrag wheel_;
   FocusNavigator focus_;
+  ControlFaces faces_;
   int keyClicks_ = 0;
 };
 

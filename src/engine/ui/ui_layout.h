@@ -39,6 +39,13 @@ struct UiNode {
   UiPanel* panel = nullptr;
   int end = 0;                // one past the last node of this widget's subtree
   bool handlesPress = false;  // a button, a toggle or a component of the game's own
+  // How the widget is drawn this frame (the driving controls' faces set them):
+  // its opacity, a turn in radians (counter-clockwise) about turnCentre, and
+  // whether it or a button holding it is pressed.
+  float opacity = 1.0f;
+  float angle = 0.0f;
+  glm::vec2 turnCentre{0};
+  bool pressed = false;
   bool contains(glm::vec2 p) const {
     return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y && p.x >= clip.x && p.x <= clip.z &&
            p.y >= clip.y && p.y <= clip.w;

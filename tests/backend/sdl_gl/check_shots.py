@@ -83,6 +83,16 @@ def car_blue(pixel):
     return r < 90 and b > 2 * r and b > g + 50
 
 
+def green(pixel):
+    r, g, b = pixel
+    return g > r + 50 and g > b + 50
+
+
+def red(pixel):
+    r, g, b = pixel
+    return r > g + 60 and r > b + 60
+
+
 def count_where(rows, box, test):
     x0, y0, x1, y1 = box
     return sum(1 for y in range(y0, y1) for x in range(x0, x1) if test(rows[y][x]))
@@ -188,8 +198,12 @@ CHECKS = {
         ("not one flat colour", lambda r: colours(r) >= 40),
         ("sky above, town below", lambda r: r[120][640] != r[600][640]),
         ("the truck ahead of the camera", lambda r: count_where(r, (440, 300, 840, 600), truck_orange) > 5000),
-        ("the pedal of the driving controls", lambda r: near(r[560][1120], (76, 203, 76))),
-        ("the pause button: a slate box", lambda r: near(r[90][1170], (56, 68, 88), 30)),
+        ("the throttle pedal's green plate", lambda r: count_where(r, (1040, 450, 1200, 650), green) > 8000),
+        ("the brake pedal's red plate", lambda r: count_where(r, (830, 515, 970, 650), red) > 5000),
+        ("the steering arrows' white icons on dark discs",
+         lambda r: all(count_near(r, (x - 60, 520, x + 60, 640), (255, 255, 255), 30) > 1500 for x in (140, 360))),
+        ("the pause button: a slate box with its icon",
+         lambda r: near(r[70][1215], (59, 74, 99), 30) and count_near(r, (1100, 70, 1145, 110), (255, 255, 255), 30) > 200),
     ],
     # The shopfront on the left, inside its frame.
     "mirror.png": [

@@ -4,7 +4,8 @@
 // folder.
 //
 //   binday_shots --out DIR [--size 1280x720] [--step 0.05] [--frames N]
-//                [--pref KEY=INT]... [--click FRAME:X,Y]... [--drag FRAME:X,Y:X,Y]... [--key FRAME:NAME]...
+//                [--pref KEY=INT]... [--click FRAME:X,Y]... [--drag FRAME:X,Y:X,Y]... [--hold FRAME:X,Y:X,Y]...
+//                [--key FRAME:NAME]...
 //                [--shot FRAME:NAME]... [--times 1] [--quality low|medium|high|auto]
 //                [--level N]
 //
@@ -33,13 +34,15 @@ namespace {
 struct Click {
   float x, y;
   bool drag = false;
+  bool letGo = true;
   float toX = 0, toY = 0;
 };
 
 int usage(const char* why) {
   std::cerr << "binday_shots: " << why
             << "\nusage: binday_shots --out DIR [--size WxH] [--step S] [--frames N] [--pref KEY=INT]..."
-               " [--click FRAME:X,Y]... [--drag FRAME:X,Y:X,Y]... [--key FRAME:NAME]... [--shot FRAME:NAME]... [--times 1]"
+               " [--click FRAME:X,Y]... [--drag FRAME:X,Y:X,Y]... [--hold FRAME:X,Y:X,Y]... [--key FRAME:NAME]..."
+               " [--shot FRAME:NAME]... [--times 1]"
                " [--quality low|medium|high|auto] [--level N] [--data-dir DIR]\n";
   return 2;
 }
@@ -92,12 +95,13 @@ int main(int argc, char** argv) {
       if (std::sscanf(v.c_str(), "%ld:%f,%f", &f, &x, &y) != 3) return usage("--click wants FRAME:X,Y");
       clicks.emplace(f, Click{x, y});
       lastFrame = std::max(lastFrame, f);
-    } else if (a == "--drag") {
+    } else if (a == "--drag" || a == "--hold") {
       long f = 0;
       Click c;
       c.drag = true;
+      c.letGo = a == "--drag";
       if (std::sscanf(v.c_str(), "%ld:%f,%f:%f,%f", &f, &c.x, &c.y, &c.toX, &c.toY) != 5) {
-        return usage("--drag wants FRAME:X,Y:X,Y");
+        return usage("--drag and --hold want FRAME:X,Y:X,Y");
       }
       clicks.emplace(f, c);
       lastFrame = std::max(lastFrame, f);
@@ -159,7 +163,7 @@ int main(int argc, char** argv) {
     auto [cb, ce] = clicks.equal_range(frame);
     for (auto it = cb; it != ce; ++it) {
       const Click& c = it->second;
-      if (c.drag) window.drag(c.x, c.y, c.toX, c.toY);
+      if (c.drag) window.drag(c.x, c.y, c.toX, c.toY, c.letGo);
       else window.click(c.x, c.y);
     }
   };
