@@ -3,10 +3,10 @@
 shows what its screen must: a picture that is not one flat colour, the
 widgets in their places, and Chinese glyphs where the text is Chinese.
 
-    check_shots.py DIR    (DIR holds menu.png, menu_focus.png, levelselection.png, store.png, driving.png,
-                           mirror.png, mirror_low.png, guide.png, cab.png, pickup_film.png,
-                           won.png, menu_after_win.png,
-                           menu_english.png)
+    check_shots.py DIR    (DIR holds what screenshots.sh takes: loading, menu, menu_focus,
+                           levelselection, store and driving, each also with _en, point,
+                           wheel, street, pickup, traffic, mirror, mirror_low, guide, cab, pickup_film, won,
+                           menu_after_win and menu_english)
     check_shots.py --only NAME DIR    (NAME.png alone, e.g. save_failed)
 """
 import struct
@@ -93,6 +93,21 @@ def red(pixel):
     return r > g + 60 and r > b + 60
 
 
+SUN = (252, 176, 41)
+GOLD = (255, 209, 66)
+
+
+def sunny(pixel):
+    """The palette's sun, lit or darkened: red high, green about two thirds of it, little blue."""
+    r, g, b = pixel
+    return r > 150 and 0.55 * r < g < 0.8 * r and b < 0.3 * r
+
+
+def grey(pixel):
+    """Asphalt, pavement and plaster: a colourless mid grey."""
+    return max(pixel) - min(pixel) < 20 and 40 < pixel[0] < 210
+
+
 def count_where(rows, box, test):
     x0, y0, x1, y1 = box
     return sum(1 for y in range(y0, y1) for x in range(x0, x1) if test(rows[y][x]))
@@ -175,11 +190,27 @@ def focus_ring(rows, box):
 # Each screen: (picture, checks). A check is (what, function of the rows -> bool).
 # Places are pixels of a 1280 x 720 window, from the top left.
 CHECKS = {
+    "loading.png": [
+        ("the truck turning behind the bar", lambda r: count_where(r, (300, 60, 980, 420), truck_orange) > 10000),
+        ("the tip on its plate", lambda r: count_near(r, (210, 415, 1070, 485), (255, 255, 255), 30) > 1500),
+    ],
+    "point.png": [
+        ("the pick-up button, green with its icon and label",
+         lambda r: count_near(r, (950, 300, 1210, 420), (28, 120, 59), 45) > 12000
+         and count_near(r, (950, 300, 1210, 420), (255, 255, 255), 30) > 600),
+    ],
+    # Held by a finger dragged right over its top: the grip mark has gone round to the right.
+    "wheel.png": [
+        ("the wheel turned right", lambda r: count_where(r, (300, 500, 380, 600), sunny) > 300
+         and count_where(r, (220, 415, 280, 470), sunny) == 0),
+    ],
     "menu.png": [
         ("not one flat colour", lambda r: colours(r) >= 40),
-        ("the play button in the middle", lambda r: near(r[275][470], (242, 140, 25))),
+        ("the play button in the middle, sun yellow", lambda r: count_near(r, (470, 270, 810, 370), SUN, 45) > 15000),
+        ("the town behind the menu: grey street and walls below", lambda r: count_where(r, (0, 380, 1280, 620), grey) > 60000),
+        ("the truck beside the buttons", lambda r: count_where(r, (0, 200, 560, 620), truck_orange) > 8000),
         ("the title's Chinese glyphs", lambda r: count_near(r, (320, 40, 960, 150), (255, 242, 89), 40) > 1500),
-        ("the quit button at the bottom right", lambda r: near(r[690][1250], (179, 51, 51))),
+        ("the quit button at the bottom right", lambda r: near(r[660][1200], (184, 43, 38), 30)),
         ("the focus ring round Play", lambda r: focus_ring(r, PLAY_BOX) and not focus_ring(r, FREE_MODE_BOX)),
     ],
     "menu_focus.png": [
@@ -187,12 +218,15 @@ CHECKS = {
     ],
     "levelselection.png": [
         ("not one flat colour", lambda r: colours(r) >= 20),
-        ("the level 1 page", lambda r: near(r[240][460], (250, 199, 51))),
+        ("the level 1 card's picture", lambda r: box_colours(r, (460, 240, 820, 420)) > 800),
+        ("the level's number on its band below the picture", lambda r: count_near(r, (460, 450, 820, 520), (255, 255, 255), 30) > 600),
         ("the title's glyphs", lambda r: count_near(r, (440, 30, 840, 110), (255, 255, 255), 30) > 800),
     ],
     "store.png": [
         ("not one flat colour", lambda r: colours(r) >= 40),
         ("a truck in the showroom", lambda r: count_where(r, (440, 250, 840, 500), truck_orange) > 5000),
+        ("the truck's name in gold on its dark plate",
+         lambda r: count_near(r, (440, 120, 840, 176), GOLD, 45) > 600 and near(r[125][450], (40, 52, 75), 30)),
     ],
     "driving.png": [
         ("not one flat colour", lambda r: colours(r) >= 40),
@@ -250,14 +284,14 @@ CHECKS = {
         ("the pick-up's progress bar", lambda r: near(r[520][640], (250, 199, 51)) and near(r[515][500], (250, 199, 51))),
     ],
     "won.png": [
-        ("the outcome panel's three buttons", lambda r: all(near(r[560][x], (242, 166, 38), 30) for x in (180, 560, 1100))),
+        ("the outcome panel's three buttons", lambda r: all(near(r[560][x], SUN, 30) for x in (180, 560, 1100))),
     ],
     "menu_after_win.png": [
         ("the title's Chinese glyphs", lambda r: count_near(r, (320, 40, 960, 150), (255, 242, 89), 40) > 1500),
-        ("the quit button at the bottom right", lambda r: near(r[690][1250], (179, 51, 51))),
+        ("the quit button at the bottom right", lambda r: near(r[660][1200], (184, 43, 38), 30)),
     ],
     "menu_english.png": [
-        ("the quit button at the bottom right", lambda r: near(r[690][1250], (179, 51, 51))),
+        ("the quit button at the bottom right", lambda r: near(r[660][1200], (184, 43, 38), 30)),
     ],
     # Taken by tests/app/failed_save/failed_save.sh over a full data folder.
     "save_failed.png": [
@@ -284,6 +318,11 @@ def differing(a, b, box):
 
 # Checks that compare two screens: (what, first, second, function of both).
 PAIRS = [
+    ("the loading screen's tip and caption speak each language", "loading.png", "loading_en.png",
+     lambda a, b: differing(a, b, (210, 415, 1070, 565)) > 300),
+    ("the store speaks each language", "store.png", "store_en.png", lambda a, b: differing(a, b, (440, 20, 840, 180)) > 300),
+    ("the driving HUD speaks each language", "driving.png", "driving_en.png",
+     lambda a, b: differing(a, b, (1090, 50, 1250, 240)) > 100),
     ("the menu's title changes with the language", "menu_after_win.png", "menu_english.png",
      lambda a, b: differing(a, b, TITLE_BOX) > 400),
 ]
