@@ -17,7 +17,7 @@ class PriceTint : public Component {
   void start() override;
   void lateUpdate() override;
 
-  glm::vec4 tooDearColor{1.0f, 0.5f, 0.45f, 1.0f};
+  glm::vec4 tooDearColor{1.0f, 0.62f, 0.58f, 1.0f};
   bool tooDear = false;  // as last shown
 
  private:
