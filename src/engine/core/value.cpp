@@ -52,9 +52,9 @@ std::string Value::toString() const {
     void operator()(int i) { out << i; }
     void operator()(float f) { out << f; }
     void operator()(const std::string& s) { out << s; }
-    void operator()(glm::vec2 v) { out << v.x << ' ' << v.y; }
-    void operator()(glm::vec3 v) { out << v.x << ' ' << v.y << ' ' << v.z; }
-    void operator()(glm::vec4 v) { out << v.x << ' ' << v.y << ' ' << v.z << ' ' << v.w; }
+    void operator()(glm::vec2 p) { out << p.x << ' ' << p.y; }
+    void operator()(glm::vec3 p) { out << p.x << ' ' << p.y << ' ' << p.z; }
+    void operator()(glm::vec4 p) { out << p.x << ' ' << p.y << ' ' << p.z << ' ' << p.w; }
     void operator()(glm::quat q) { out << q.w << ' ' << q.x << ' ' << q.y << ' ' << q.z; }
     void operator()(const ObjRef& r) { out << (r ? r->name() : std::string("none")); }
     void operator()(const AnyComponentRef& r) { out << (r.get() ? r.object->name() : std::string("none")); }
