@@ -63,6 +63,10 @@ class VehicleController : public Component {
   // (full right), whoever asked (keys, wheel, tilt, autopilot); what the
   // on-screen wheel shows.
   float steerInput = 0.0f;
+  // The pedals asked for at the last physics step, 0..1, whoever asked (the
+  // lamps light from them); a held truck asks for none.
+  float throttleInput = 0.0f;
+  float brakeInput = 0.0f;
 
   // Tuning, whatever the truck weighs: top speeds in m/s, and the full
   // throttle's and the full brake's pull on level ground in m/s².

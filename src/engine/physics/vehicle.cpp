@@ -57,6 +57,8 @@ void VehicleController::describe(ClassBuilder<VehicleController>& c) {
   c.field("speedKmh", &VehicleController::speedKmh);
   c.field("steerDegrees", &VehicleController::steerDegrees);
   c.field("steerInput", &VehicleController::steerInput);
+  c.field("throttleInput", &VehicleController::throttleInput);
+  c.field("brakeInput", &VehicleController::brakeInput);
   c.field("topSpeed", &VehicleController::topSpeed);
   c.field("reverseTopSpeed", &VehicleController::reverseTopSpeed);
   c.field("acceleration", &VehicleController::acceleration);
@@ -87,6 +89,8 @@ void VehicleController::onDisable() {
   speedKmh = 0.0f;
   steerDegrees = 0.0f;
   steerInput = 0.0f;
+  throttleInput = 0.0f;
+  brakeInput = 0.0f;
 }
 
 bool VehicleController::held() const {
@@ -135,7 +139,7 @@ void VehicleController::fixedUpdate() {
   float pull = 0.0f, braking = 0.0f;
   if (held()) {
     braking = deceleration;
-    d.steer = 0.0f;
+    d = Drive{};
   } else if (d.throttle > 0.0f && d.brake == 0.0f) {
     if (v < -kStandstill) braking = deceleration * d.throttle;  // stop the reverse first
     else pull = acceleration * d.throttle * governor(v, topSpeed);
@@ -151,6 +155,8 @@ void VehicleController::fixedUpdate() {
   if (pull == 0.0f && (v > topSpeed || v < -reverseTopSpeed)) braking = std::max(braking, 0.3f * deceleration);
 
   steerInput = d.steer;
+  throttleInput = d.throttle;
+  brakeInput = d.brake;
   const float speedShare = std::clamp(std::abs(v) / std::max(topSpeed, 0.1f), 0.0f, 1.0f);
   const float limit = maxSteerAngle + (minSteerAngle - maxSteerAngle) * speedShare;
   const float wanted = d.steer * limit;
