@@ -93,10 +93,11 @@ class VehicleController : public Component {
 };
 
 // Moves the driving camera to one of its views of the truck each frame. The
-// chase views keep the truck in sight: where a building, banner or gantry
-// stands between, the camera comes in along the line to the truck (asked of
-// the physics by a ray) and goes back out when the way is clear. A change of
-// view glides from the old view to the new one.
+// chase views keep the truck in sight: where a building stands between, the
+// camera comes in along the line to the truck (asked of the physics by a ray)
+// and goes back out when the way is clear; what is thin or high (a banner, a
+// gantry) carries a SeeThrough instead and fades while it is in the way. A
+// change of view glides from the old view to the new one.
 class CameraManager : public Component {
   BD_COMPONENT(CameraManager)
  public:
@@ -129,6 +130,31 @@ class CameraManager : public Component {
   float reach_ = 100.0f;      // how far from the pivot the eye may stand
   float blend_ = 1.0f;        // through a change of view, 0 to 1
   Placement blendFrom_, lastRelative_;
+};
+
+// Something the driving camera looks through rather than comes in for: thin or
+// high over the road (the start banner, a gantry), where pulling the camera in
+// would jerk it to the truck's roof for the second it takes to pass under.
+// While a sight line from the camera to the truck passes through one of its
+// renderers (its own or its children's, taken as their boxes), every one of
+// them fades to `faded` of its own opacity, and comes back once it is clear.
+// It wants no collider: the camera's ray would find that first.
+class SeeThrough : public Component {
+  BD_COMPONENT(SeeThrough)
+ public:
+  static void describe(ClassBuilder<SeeThrough>& c);
+  // The opacity kept while in the way, and the seconds a full fade takes.
+  float faded = 0.25f;
+  float fadeSeconds = 0.3f;
+  // Now, 1 (as drawn in the scene) .. faded; read-only for scripts.
+  float opacity = 1.0f;
+  // Whether the segment from eye to any of the points crosses its renderers.
+  bool hides(glm::vec3 eye, const std::vector<glm::vec3>& points) const;
+  // One frame of fading toward faded (when hiding) or back to opaque.
+  void follow(bool hiding, float dt);
+
+ private:
+  std::vector<std::pair<MaterialPtr, float>> own_;  // each material and its own opacity
 };
 
 }  // namespace bd

@@ -224,6 +224,8 @@ constexpr float kEaseOut = 6.0f;
 // The point the chase views keep in sight (above the cab roof), and how far
 // short of a wall the camera stops.
 constexpr glm::vec3 kPivot{0.0f, 3.4f, 0.5f};
+constexpr glm::vec3 kBodyMiddle{0.0f, 1.6f, 0.0f};
+constexpr glm::vec3 kRearBumper{0.0f, 0.5f, -3.5f};
 constexpr float kWallMargin = 0.4f;
 constexpr float kFarthestView = 100.0f;
 
@@ -267,6 +269,12 @@ void CameraManager::lateUpdate() {
   lastRelative_ = {relative(eye), relative(look)};
   ct.setPosition(eye);
   ct.setRotation(lookRotation(look - eye));
+  // Sight lines to the cab roof, the middle of the body and the rear bumper.
+  const std::vector<glm::vec3> truckPoints{place(kPivot), place(kBodyMiddle), place(kRearBumper)};
+  for (Component* c : engine().componentsOf(SeeThrough::staticClass())) {
+    auto* s = static_cast<SeeThrough*>(c);
+    if (s->isActiveAndEnabled()) s->follow(s->hides(eye, truckPoints), dt);
+  }
 }
 
 glm::vec3 CameraManager::clearOfWalls(glm::vec3 pivot, glm::vec3 eye, float dt) {

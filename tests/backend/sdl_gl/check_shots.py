@@ -5,7 +5,7 @@ widgets in their places, and Chinese glyphs where the text is Chinese.
 
     check_shots.py DIR    (DIR holds what screenshots.sh takes: loading, menu, menu_focus,
                            levelselection, store and driving, each also with _en, point,
-                           wheel, street, pickup, traffic, mirror, mirror_low, guide, cab, pickup_film, won,
+                           wheel, street, pickup, traffic, mirror, mirror_low, banner, guide, cab, pickup_film, won,
                            menu_after_win and menu_english)
     check_shots.py --only NAME DIR    (NAME.png alone, e.g. save_failed)
 """
@@ -255,6 +255,12 @@ CHECKS = {
         ("the small map's panel", lambda r: count_where(r, MAP_BOX, night_dark) > 8000),
         ("the truck and the goal on the map", lambda r: count_near(r, MAP_BOX, (51, 255, 76), 30) > 30
          and count_near(r, MAP_BOX, (255, 217, 64), 30) > 40),
+    ],
+    # Level 1 just after the start, the truck passing under the banner: the
+    # camera stays at its distance and the banner between is see-through.
+    "banner.png": [
+        ("the truck at the chase camera's distance", lambda r: 3000 < count_where(r, (300, 200, 980, 720), truck_orange) < 40000),
+        ("the banner over the truck faded", lambda r: count_where(r, (0, 230, 1280, 370), red) < 12000),
     ],
     # The cab view: the dashboard below, the windscreen's header above, the
     # street and the sky through the glass, and no truck body in front.

@@ -5,7 +5,8 @@
 # collection point's zone with the pick-up button up, the steering wheel
 # turned by a finger, a street with a walker, the truck at a collection point
 # during its pick-up, a traffic car, the shop window that mirrors the street
-# (on a quality that draws reflections and on one that does not), the guide
+# (on a quality that draws reflections and on one that does not), the start
+# banner faded over the truck, the guide
 # and the goal's markers, the cab view, a pick-up film, a won level and the
 # menu it goes back to in both languages, under Xvfb when there is no
 # display, then checks them. The pictures stay in OUT for a person to look
@@ -62,10 +63,12 @@ run zh_CN.UTF-8 --out "$out" --size 1280x720 --step 0.05 \
 run C --out "$out" --size 1280x720 --step 0.05 --level 1 --quality medium --shot 120:street --shot 140:mirror \
   --shot 345:pickup --shot 480:traffic
 run C --out "$out" --size 1280x720 --step 0.05 --level 1 --quality low --shot 140:mirror_low
-# Level 1 again, thirteen seconds in: the guide, the point's column of light
-# and the small map; then the view key twice, to the cab.
+# Level 1 again: four seconds in the truck passes under the start banner,
+# which fades rather than pulling the camera in to the roof; thirteen seconds
+# in, the guide, the point's column of light and the small map; then the view
+# key twice, to the cab.
 run C --out "$out" --size 1280x720 --step 0.05 --level 1 \
-  --shot 260:guide --key 270:C --key 285:C --shot 320:cab
+  --shot 82:banner --shot 260:guide --key 270:C --key 285:C --shot 320:cab
 # Level 3's first point, the film of its pick-up playing.
 run C --out "$out" --size 1280x720 --step 0.05 --level 3 --shot 480:pickup_film
 # Level 1 played to its win by the bot, the outcome panel's main-menu button,

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/physics.h"
+#include "platform/render.h"
 #include "platform/widgets.h"
 #include "support/test_world.h"
 #include "support/truck_scene.h"
@@ -46,6 +47,7 @@ class Drive {
     return glm::degrees(std::atan2(f.x, f.z));
   }
   Input& input() { return world_.engine().input(); }
+  test::TestWorld& world() { return world_; }
   void press(const std::string& button, bool down) {
     Button* b = object(button).get<Button>();
     down ? b->onPointerDown() : b->onPointerUp();
@@ -234,6 +236,44 @@ TEST(CameraViews, TheChaseViewComesInFrontOfAWallAndBackOutWhenItGoes) {
   d.seconds(2.0);
   EXPECT_LT(cam.position().z, soon - 3.0f);  // eased back out
   EXPECT_LT(cam.position().z, -8.0f);
+}
+
+
+// A banner across the road behind the truck, at the chase camera's sight line
+// to the truck, and a post beside it; the banner fades instead of pulling the
+// camera in.
+constexpr const char* kBannerBehind = R"(
+  {"name":"Cam","components":{"CameraManager":{"driveCamera":"."}}},
+  {"name":"Banner","position":[0,4.9,-5],"components":{"SeeThrough":{},
+    "MeshRenderer":{"size":[14,1,0.2],"materials":["PaintRed"]}},
+   "children":[{"name":"Post","position":[7,-2.4,0],"components":{
+    "MeshRenderer":{"mesh":"cylinder","size":[0.2,5,0.2],"materials":["PaintBlue","PaintRed"]}}}]},
+  {"name":"Aside","position":[30,4.9,-5],"components":{"SeeThrough":{},
+    "MeshRenderer":{"size":[14,1,0.2],"materials":["PaintRed"]}}})";
+
+TEST(CameraViews, TheChaseViewLooksThroughABannerThatFadesWhileInTheWay) {
+  Drive d(kBannerBehind);
+  Transform& cam = d.object("Cam").transform();
+  auto opacityOf = [&](const char* name, size_t slot = 0) {
+    Object& o = *d.world().object(name);
+    return o.get<MeshRenderer>()->material(slot)->color().w;
+  };
+  SeeThrough& banner = *d.object("Banner").get<SeeThrough>();
+  d.seconds(1.0);
+  EXPECT_LT(cam.position().z, -8.0f);  // kept its distance, behind the banner
+  EXPECT_FLOAT_EQ(banner.opacity, banner.faded);
+  EXPECT_FLOAT_EQ(opacityOf("Banner"), banner.faded);
+  EXPECT_FLOAT_EQ(opacityOf("Post", 1), banner.faded);  // every slot, children too
+  EXPECT_FLOAT_EQ(opacityOf("Aside"), 1.0f);                    // not in the way: untouched
+  // Driven on, the banner is far behind and the camera's sight line clears it.
+  d.input().pressKey(Key::Up);
+  ASSERT_LT(d.secondsUntil(20.0, [&] { return d.position().z > 25.0f; }), 20.0);
+  d.input().releaseKey(Key::Up);
+  d.seconds(0.2);
+  EXPECT_GT(banner.opacity, banner.faded);
+  d.seconds(1.0);
+  EXPECT_FLOAT_EQ(opacityOf("Banner"), 1.0f);
+  EXPECT_FLOAT_EQ(opacityOf("Post"), 1.0f);
 }
 
 }  // namespace
