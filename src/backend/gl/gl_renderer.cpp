@@ -13,6 +13,7 @@
 #include "backend/gl/interface_renderer.h"
 #include "backend/gl/render_target.h"
 #include "backend/gl/scene_renderer.h"
+#include "engine/render/scene_fade.h"
 #include "engine/ui/ui_layout.h"
 #include "platform/engine.h"
 #include "platform/screen_capture.h"
@@ -74,6 +75,12 @@ struct GlRenderer::Impl {
   // The 3D picture when it is drawn smaller than the window, then stretched over it.
   gl::RenderTarget sceneTarget;
   std::string warning;
+  // A new scene fades in from black over its first frames drawn. The fade
+  // counts drawn frames' time, each at most a twentieth of a second, so the
+  // long first frame after a load does not skip it; it only draws, and
+  // nothing waits for it.
+  int fadeForLoad = -1;
+  float fadeAge = 0.0f;
 
   ~Impl() { sceneTarget.release(); }
   void addWarning(const std::string& what) { warning = warning.empty() ? what : warning + "; " + what; }
@@ -117,7 +124,19 @@ void GlRenderer::render(Engine& engine) {
   } else {
     r.scene->draw(engine, 0, d, *r.textures);
   }
-  r.ui->draw(r.window.layout(engine), d, *r.textures);
+  r.ui->draw(r.window.layout(engine), d, *r.textures, glm::vec4(0.0f, 0.0f, 0.0f, sceneVeil(engine)));
+}
+
+float GlRenderer::sceneVeil(Engine& engine) {
+  Impl& r = *impl_;
+  const int load = engine.scenes().loadsCompleted();
+  if (load != r.fadeForLoad) {
+    r.fadeForLoad = load;
+    r.fadeAge = 0.0f;
+  } else {
+    r.fadeAge += std::min(engine.time().unscaledDeltaTime(), kLongestFadeStep);
+  }
+  return sceneFadeVeil(r.fadeAge);
 }
 
 std::string GlRenderer::writeScreenshots(bool screenshotKey) {

@@ -48,6 +48,8 @@ class GlRenderer : public Renderer {
   std::string takeWarning();
 
  private:
+  // The black over this frame's picture while a new scene fades in.
+  float sceneVeil(Engine& engine);
   struct Impl;
   explicit GlRenderer(std::unique_ptr<Impl> impl);
   bool writeFrame(const std::string& path, int scale, std::string& why);

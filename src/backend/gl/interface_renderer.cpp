@@ -412,7 +412,7 @@ void InterfaceRenderer::drawText(const UiNode& n, const Text& text, float pixels
   }
 }
 
-void InterfaceRenderer::draw(const UiLayout& layout, glm::ivec2 drawable, gl::TextureCache& textures) {
+void InterfaceRenderer::draw(const UiLayout& layout, glm::ivec2 drawable, gl::TextureCache& textures, glm::vec4 veil) {
   font_.beginFrame();
   vertices_.clear();
   batches_.clear();
@@ -428,6 +428,7 @@ void InterfaceRenderer::draw(const UiLayout& layout, glm::ivec2 drawable, gl::Te
   }
   turnAngle_ = 0.0f;
   if (layout.focused >= 0) drawFocus(layout.nodes[layout.focused]);
+  if (veil.w > 0.0f) quad(glm::vec2(0.0f), layout.canvasSize, glm::vec2(0), glm::vec2(1), veil, 0.0f, 0, glm::vec4(-1e9f, -1e9f, 1e9f, 1e9f));
   if (vertices_.empty()) return;
 
   glViewport(0, 0, drawable.x, drawable.y);

@@ -32,7 +32,8 @@ class InterfaceRenderer {
   // fontPath: a TrueType font with the Chinese glyphs; without it texts are
   // not drawn (why says so) but everything else is.
   bool init(const std::string& fontPath, std::string& why);
-  void draw(const UiLayout& layout, glm::ivec2 drawable, gl::TextureCache& textures);
+  // veil: a colour laid over everything, the interface too (a scene fading in).
+  void draw(const UiLayout& layout, glm::ivec2 drawable, gl::TextureCache& textures, glm::vec4 veil = glm::vec4(0.0f));
   int drawCalls() const { return drawCalls_; }
   bool hasFont() const { return font_.loaded(); }
 
