@@ -161,6 +161,7 @@ void PlanarRealtimeReflection::UpdateCameraModes(const Camera& src, Camera* dest
   dest->nearClip = src.nearClip;
   dest->orthographic = src.orthographic;
   dest->fieldOfView = src.fieldOfView;
+  dest->minHorizontalFieldOfView = src.minHorizontalFieldOfView;
   dest->aspect = src.aspect;
   dest->orthographicSize = src.orthographicSize;
 }

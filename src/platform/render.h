@@ -75,7 +75,11 @@ class Camera : public Component {
   BD_COMPONENT(Camera)
  public:
   static void describe(ClassBuilder<Camera>& c);
-  float fieldOfView = 60.0f;
+  float fieldOfView = 60.0f;  // vertical, degrees
+  // The narrowest the view may be across, degrees (0: no limit). A portrait
+  // screen widens the vertical field until the view is this wide, so what
+  // stands beside the middle of the picture stays in it.
+  float minHorizontalFieldOfView = 0.0f;
   float nearClip = 0.3f;
   float farClip = 1000.0f;
   float aspect = 16.0f / 9.0f;
@@ -94,6 +98,8 @@ class Camera : public Component {
 
   glm::mat4 viewMatrix() const;
   glm::mat4 projectionMatrix() const;
+  // The vertical field in degrees at the current aspect.
+  float verticalFieldOfView() const;
 };
 
 class LineRenderer : public Component {

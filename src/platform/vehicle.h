@@ -106,6 +106,9 @@ class CameraManager : public Component {
   void lateUpdate() override;
   // Switches to the next view, wrapping after the last.
   void nextView();
+  // Puts the camera straight onto the current view at the next frame, as at
+  // the start of a level: no catching up, no glide, no easing out from a wall.
+  void applyView();
   // View names: "chase", "high chase" and "cab"; any other is a chase view.
   std::vector<std::string> views{"chase", "high chase", "cab"};
   int currentView = 0;
@@ -121,7 +124,6 @@ class CameraManager : public Component {
   struct Placement {
     glm::vec3 eye{0.0f}, look{0.0f, 0.0f, 1.0f};  // in the truck's frame: right, up, forward
   };
-  void applyView();
   Object* truck() const;
   // The eye moved toward the pivot until nothing solid stands between.
   glm::vec3 clearOfWalls(glm::vec3 pivot, glm::vec3 eye, float dt);

@@ -256,6 +256,7 @@ void CameraManager::lateUpdate() {
   glm::vec3 eye = place(view.eye);
   if (!snap_ && !view.rigid) eye = glm::mix(chaseEye_, eye, std::clamp(followRate * dt, 0.0f, 1.0f));
   chaseEye_ = eye;
+  if (snap_) reach_ = kFarthestView;
   if (!view.rigid) eye = clearOfWalls(place(kPivot), eye, dt);
   glm::vec3 look = place(view.look);
   if (snap_) blend_ = 1.0f;

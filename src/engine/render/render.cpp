@@ -1,5 +1,8 @@
 #include "platform/render.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace bd {
@@ -65,12 +68,19 @@ glm::mat4 Camera::projectionMatrix() const {
     float h = orthographicSize, w = h * aspect;
     return glm::orthoLH(-w, w, -h, h, nearClip, farClip);
   }
-  return glm::perspectiveLH(glm::radians(fieldOfView), aspect, nearClip, farClip);
+  return glm::perspectiveLH(glm::radians(verticalFieldOfView()), aspect, nearClip, farClip);
+}
+
+float Camera::verticalFieldOfView() const {
+  if (minHorizontalFieldOfView <= 0.0f || aspect <= 0.0f) return fieldOfView;
+  const float across = std::tan(glm::radians(std::min(minHorizontalFieldOfView, 170.0f)) * 0.5f) / aspect;
+  return std::max(fieldOfView, glm::degrees(2.0f * std::atan(across)));
 }
 
 void Camera::describe(ClassBuilder<Camera>& c) {
   c.showsOnly();
   c.field("fieldOfView", &Camera::fieldOfView);
+  c.field("minHorizontalFieldOfView", &Camera::minHorizontalFieldOfView);
   c.field("nearClip", &Camera::nearClip);
   c.field("farClip", &Camera::farClip);
   c.field("aspect", &Camera::aspect);
