@@ -1,6 +1,7 @@
 #include "engine/ui/ui_layout.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/widgets.h"
@@ -77,6 +78,40 @@ class Builder {
   UiLayout& out_;
 };
 
+// The widget trees are a small part of a scene that holds a whole town: start
+// from the objects with a rectangle that lie in no other one, in the order a
+// walk of the whole scene would meet them (scene roots by creation, then
+// children in order), rather than walking every house and kerb each frame.
+std::vector<Object*> canvasRoots(const Engine& engine) {
+  struct Found {
+    std::vector<int> path;  // the scene root's id, then child indices down to the object
+    Object* object;
+  };
+  std::vector<Found> found;
+  for (Component* c : engine.componentsOf(RectTransform::staticClass())) {
+    Object& o = c->object();
+    if (!o.activeInHierarchy()) continue;
+    Found f{{}, &o};
+    bool shown = true;
+    Object* at = &o;
+    for (Object* up = o.parent(); up && shown; at = up, up = up->parent()) {
+      if (up->get<RectTransform>()) shown = false;  // laid out inside that one
+      const auto& siblings = up->children();
+      f.path.push_back(static_cast<int>(std::find(siblings.begin(), siblings.end(), at) - siblings.begin()));
+      shown = shown && !up->destroyPending();
+    }
+    if (!shown || o.destroyPending()) continue;
+    f.path.push_back(at->instanceId());
+    std::reverse(f.path.begin(), f.path.end());
+    found.push_back(std::move(f));
+  }
+  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.path < b.path; });
+  std::vector<Object*> out;
+  out.reserve(found.size());
+  for (const Found& f : found) out.push_back(f.object);
+  return out;
+}
+
 }  // namespace
 
 LocalRect placeRect(const RectTransform& rect, glm::vec2 parentMin, glm::vec2 parentMax) {
@@ -100,7 +135,7 @@ UiLayout layoutInterface(const Engine& engine, glm::ivec2 drawable) {
   // Only read: the engine hands out its clock through a non-const accessor.
   out.time = const_cast<Engine&>(engine).time().unscaledTime();
   Builder builder(out);
-  for (Object* root : engine.roots()) builder.visitRoot(*root);
+  for (Object* root : canvasRoots(engine)) builder.visitRoot(*root);
   for (int i = 0; i < static_cast<int>(out.nodes.size()); ++i) {
     if (out.nodes[i].panel && out.nodes[i].panel->blocking) out.blocker = i;
   }
