@@ -101,7 +101,11 @@ class Engine {
   // collider's size, a body's kind) says so with structureTouched.
   void watchStructureOf(const ClassInfo& info);
   unsigned long structureVersion() const { return structureVersion_; }
+  // Grows with the structure version, for every class: what a screen shows
+  // (which objects and components are on) may have changed.
+  unsigned long sceneVersion() const { return sceneVersion_; }
   void structureTouched(const Component& c) {
+    ++sceneVersion_;
     if (watched(c.classInfo())) ++structureVersion_;
   }
   void structureTouched(const Object& o);  // any of its components
@@ -219,6 +223,7 @@ class Engine {
   bool quitRequested_ = false;
   bool devMode_ = false;
   unsigned long structureVersion_ = 0;
+  unsigned long sceneVersion_ = 0;
   std::vector<const ClassInfo*> watchedClasses_;
   bool watched(const ClassInfo& info) const {
     for (const ClassInfo* w : watchedClasses_) {

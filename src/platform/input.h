@@ -32,6 +32,7 @@ class Input {
  public:
   bool keyDown(Key key) const { return down_.count(key) != 0; }
   bool keyHeld(Key key) const { return held_.count(key) != 0; }
+  bool anyKeyDown() const { return !down_.empty(); }
 
   void pressKey(Key key) {
     down_.insert(key);

@@ -165,6 +165,7 @@ void Engine::watchStructureOf(const ClassInfo& info) {
 }
 
 void Engine::structureTouched(const Object& o) {
+  ++sceneVersion_;
   for (const auto& c : o.components()) {
     if (watched(c->classInfo())) {
       ++structureVersion_;

@@ -21,7 +21,12 @@ void InterfaceInput::navigate(Engine& engine) {
   for (Key k : {Key::Up, Key::Down, Key::Left, Key::Right, Key::W, Key::A, Key::S, Key::D}) driving |= in.keyHeld(k);
   if (driving) faces_.drivenWithKeys();
   faces_.advance(engine, engine.time().unscaledDeltaTime(), wheel_.dragging());
-  keyClicks_ += focus_.update(layout(engine), engine.input());
+  // Laying out the screen costs more than the rest of a headless frame: the
+  // focus follows it only when it could have moved, when a key or pad button
+  // went down or something on the screen came, went or was switched.
+  if (!in.anyKeyDown() && engine.sceneVersion() == followed_.version && screen_ == followed_.screen) return;
+  followed_ = {engine.sceneVersion(), screen_};
+  keyClicks_ += focus_.update(layout(engine), in);
 }
 
 void InterfaceInput::down(long id, glm::vec2 point, const UiLayout& layout, const Engine& engine) {
@@ -48,6 +53,7 @@ void InterfaceInput::cancelAll() {
 Object* InterfaceInput::refreshFocus(const Engine& engine) {
   const Input noKeys;
   focus_.update(layout(engine), noKeys);
+  followed_ = {engine.sceneVersion(), screen_};
   return focus_.focused();
 }
 
@@ -62,6 +68,7 @@ void InterfaceInput::reset() {
   cancelAll();
   focus_.reset();
   faces_ = ControlFaces();
+  followed_ = Followed();
   pointers_.takeClicks();
   keyClicks_ = 0;
 }

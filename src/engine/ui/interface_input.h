@@ -68,6 +68,11 @@ class InterfaceInput {
   FocusNavigator focus_;
   ControlFaces faces_;
   int keyClicks_ = 0;
+  // The scene and screen the focus last followed.
+  struct Followed {
+    unsigned long version = ~0ul;
+    glm::ivec2 screen{-1};
+  } followed_;
 };
 
 // Where a tap at point lands: the pressable widget, the panel that swallows

@@ -1,6 +1,7 @@
 #include "engine/ui/ui_layout.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine.h"
@@ -10,11 +11,54 @@ namespace bd {
 
 namespace {
 
-template <class T>
-T* enabledWidget(const Object& o) {
-  T* w = o.get<T>();
-  return w && w->enabled() ? w : nullptr;
-}
+// What kind of widget a component is. Every component of one class is of one
+// C++ type, so a layout asks the type system once per class, not once per
+// widget and kind.
+using WidgetKind = unsigned;
+constexpr WidgetKind kRect = 1, kImage = 2, kText = 4, kButton = 8, kToggle = 16, kScroll = 32, kPanel = 64;
+
+class WidgetKinds {
+ public:
+  unsigned of(const Component& c) {
+    auto [it, added] = kinds_.try_emplace(&c.classInfo(), 0u);
+    if (added) {
+      Component* p = const_cast<Component*>(&c);
+      const auto is = [&](auto* typed, WidgetKind kind) { return typed ? kind : 0u; };
+      it->second = is(dynamic_cast<RectTransform*>(p), kRect) | is(dynamic_cast<Image*>(p), kImage) |
+                   is(dynamic_cast<Text*>(p), kText) | is(dynamic_cast<Button*>(p), kButton) |
+                   is(dynamic_cast<Toggle*>(p), kToggle) | is(dynamic_cast<ScrollView*>(p), kScroll) |
+                   is(dynamic_cast<UiPanel*>(p), kPanel);
+    }
+    return it->second;
+  }
+  // The object's rectangle, if it has one.
+  RectTransform* rect(const Object& o) {
+    for (const auto& c : o.components()) {
+      if (of(*c) & kRect) return static_cast<RectTransform*>(c.get());
+    }
+    return nullptr;
+  }
+  // The object's first widget of each kind (as Object::get finds them), kept
+  // only if enabled; and whether anything enabled on it takes presses.
+  void fill(const Object& o, UiNode& node) {
+    unsigned seen = 0;
+    for (const auto& c : o.components()) {
+      const unsigned kind = of(*c) & ~seen;
+      seen |= kind;
+      if (!c->enabled()) continue;
+      if (!c->classInfo().showsOnly) node.handlesPress = true;
+      if (kind & kImage) node.image = static_cast<Image*>(c.get());
+      if (kind & kText) node.text = static_cast<Text*>(c.get());
+      if (kind & kButton) node.button = static_cast<Button*>(c.get());
+      if (kind & kToggle) node.toggle = static_cast<Toggle*>(c.get());
+      if (kind & kScroll) node.scroll = static_cast<ScrollView*>(c.get());
+      if (kind & kPanel) node.panel = static_cast<UiPanel*>(c.get());
+    }
+  }
+
+ private:
+  std::unordered_map<const ClassInfo*, unsigned> kinds_;
+};
 
 struct Frame {
   glm::vec2 offset{0.0f};  // canvas = offset + scale * local
@@ -24,11 +68,11 @@ struct Frame {
 
 class Builder {
  public:
-  Builder(UiLayout& out) : out_(out) {}
+  Builder(UiLayout& out, WidgetKinds& kinds) : out_(out), kinds_(kinds) {}
 
   void visit(Object& o, int parent, glm::vec2 parentMin, glm::vec2 parentMax, const Frame& frame) {
     if (!o.activeSelf() || o.destroyPending()) return;
-    RectTransform* rt = o.get<RectTransform>();
+    RectTransform* rt = kinds_.rect(o);
     if (!rt) {
       // A plain object: widget trees further down start canvases of their own.
       for (Object* child : o.children()) visitRoot(*child);
@@ -51,15 +95,7 @@ class Builder {
     if (node.min.y > node.max.y) std::swap(node.min.y, node.max.y);
     node.clip = frame.clip;
     node.scale = mine.scale.y;
-    node.image = enabledWidget<Image>(o);
-    node.text = enabledWidget<Text>(o);
-    node.button = enabledWidget<Button>(o);
-    node.toggle = enabledWidget<Toggle>(o);
-    node.scroll = enabledWidget<ScrollView>(o);
-    node.panel = enabledWidget<UiPanel>(o);
-    for (const auto& c : o.components()) {
-      if (c->enabled() && !c->classInfo().showsOnly) node.handlesPress = true;
-    }
+    kinds_.fill(o, node);
     const int index = static_cast<int>(out_.nodes.size());
     out_.nodes.push_back(node);
 
@@ -76,13 +112,14 @@ class Builder {
 
  private:
   UiLayout& out_;
+  WidgetKinds& kinds_;
 };
 
 // The widget trees are a small part of a scene that holds a whole town: start
 // from the objects with a rectangle that lie in no other one, in the order a
 // walk of the whole scene would meet them (scene roots by creation, then
 // children in order), rather than walking every house and kerb each frame.
-std::vector<Object*> canvasRoots(const Engine& engine) {
+std::vector<Object*> canvasRoots(const Engine& engine, WidgetKinds& kinds) {
   struct Found {
     std::vector<int> path;  // the scene root's id, then child indices down to the object
     Object* object;
@@ -95,7 +132,7 @@ std::vector<Object*> canvasRoots(const Engine& engine) {
     bool shown = true;
     Object* at = &o;
     for (Object* up = o.parent(); up && shown; at = up, up = up->parent()) {
-      if (up->get<RectTransform>()) shown = false;  // laid out inside that one
+      if (kinds.rect(*up)) shown = false;  // laid out inside that one
       const auto& siblings = up->children();
       f.path.push_back(static_cast<int>(std::find(siblings.begin(), siblings.end(), at) - siblings.begin()));
       shown = shown && !up->destroyPending();
@@ -134,8 +171,9 @@ UiLayout layoutInterface(const Engine& engine, glm::ivec2 drawable) {
   out.canvasSize = pixels / out.pixelsPerUnit;
   // Only read: the engine hands out its clock through a non-const accessor.
   out.time = const_cast<Engine&>(engine).time().unscaledTime();
-  Builder builder(out);
-  for (Object* root : canvasRoots(engine)) builder.visitRoot(*root);
+  WidgetKinds kinds;
+  Builder builder(out, kinds);
+  for (Object* root : canvasRoots(engine, kinds)) builder.visitRoot(*root);
   for (int i = 0; i < static_cast<int>(out.nodes.size()); ++i) {
     if (out.nodes[i].panel && out.nodes[i].panel->blocking) out.blocker = i;
   }
