@@ -99,14 +99,16 @@ class Engine {
   // of the scene only then, not when the interface flips its widgets.
   // Code that changes a watched component's fields once it is running (a
   // collider's size, a body's kind) says so with structureTouched.
-  void watchStructureOf(const ClassInfo& info);
-  unsigned long structureVersion() const { return structureVersion_; }
-  // Grows with the structure version, for every class: what a screen shows
-  // (which objects and components are on) may have changed.
-  unsigned long sceneVersion() const { return sceneVersion_; }
+  void watchStructureOf(const ClassInfo& info) { physicsWatch_.add(info); }
+  unsigned long structureVersion() const { return physicsWatch_.version; }
+  // The same for the interface's classes (the widgets that hold or steer the
+  // keyboard focus), apart from the physics': a picture that flips every
+  // frame moves neither.
+  void watchInterfaceOf(const ClassInfo& info) { interfaceWatch_.add(info); }
+  unsigned long interfaceVersion() const { return interfaceWatch_.version; }
   void structureTouched(const Component& c) {
-    ++sceneVersion_;
-    if (watched(c.classInfo())) ++structureVersion_;
+    physicsWatch_.touch(c.classInfo());
+    interfaceWatch_.touch(c.classInfo());
   }
   void structureTouched(const Object& o);  // any of its components
   void subtreeTouched(const Object& o);    // any component of it and all below
@@ -222,15 +224,24 @@ class Engine {
   bool launched_ = false;
   bool quitRequested_ = false;
   bool devMode_ = false;
-  unsigned long structureVersion_ = 0;
-  unsigned long sceneVersion_ = 0;
-  std::vector<const ClassInfo*> watchedClasses_;
-  bool watched(const ClassInfo& info) const {
-    for (const ClassInfo* w : watchedClasses_) {
-      if (w == &info) return true;
+  struct StructureWatch {
+    std::vector<const ClassInfo*> classes;
+    unsigned long version = 0;
+    bool covers(const ClassInfo& info) const {
+      for (const ClassInfo* w : classes) {
+        if (w == &info) return true;
+      }
+      return false;
     }
-    return false;
-  }
+    void add(const ClassInfo& info) {
+      if (!covers(info)) classes.push_back(&info);
+      ++version;
+    }
+    void touch(const ClassInfo& info) {
+      if (covers(info)) ++version;
+    }
+  };
+  StructureWatch physicsWatch_, interfaceWatch_;
   ScreenCapture* screenCapture_ = nullptr;
   std::map<std::string, std::map<std::string, Value>> overrides_;
   std::vector<std::function<void()>> shutdownHooks_;

@@ -159,27 +159,33 @@ const std::vector<Component*>& Engine::componentsOf(const ClassInfo& info) const
   return it == byClass_.end() ? none : it->second;
 }
 
-void Engine::watchStructureOf(const ClassInfo& info) {
-  if (!watched(info)) watchedClasses_.push_back(&info);
-  ++structureVersion_;
+namespace {
+
+// Whether o (and, with below, anything under it) holds a component of
+// watch's classes.
+template <class Watch>
+bool holds(const Watch& watch, const Object& o, bool below) {
+  for (const auto& c : o.components()) {
+    if (watch.covers(c->classInfo())) return true;
+  }
+  if (!below) return false;
+  for (const Object* child : o.children()) {
+    if (holds(watch, *child, true)) return true;
+  }
+  return false;
 }
 
+}  // namespace
+
 void Engine::structureTouched(const Object& o) {
-  ++sceneVersion_;
-  for (const auto& c : o.components()) {
-    if (watched(c->classInfo())) {
-      ++structureVersion_;
-      return;
-    }
+  for (StructureWatch* w : {&physicsWatch_, &interfaceWatch_}) {
+    if (holds(*w, o, false)) ++w->version;
   }
 }
 
 void Engine::subtreeTouched(const Object& o) {
-  const unsigned long before = structureVersion_;
-  structureTouched(o);
-  for (const Object* child : o.children()) {
-    if (structureVersion_ != before) return;
-    subtreeTouched(*child);
+  for (StructureWatch* w : {&physicsWatch_, &interfaceWatch_}) {
+    if (holds(*w, o, true)) ++w->version;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/engine.h"
 #include "platform/input.h"
+#include "platform/widgets.h"
 
 namespace bd {
 
@@ -15,6 +16,15 @@ UiLayout InterfaceInput::layout(const Engine& engine) const {
   return l;
 }
 
+void InterfaceInput::watchFocusWidgets(Engine& engine) {
+  if (watching_ == &engine) return;
+  watching_ = &engine;
+  for (const ClassInfo* info : {&Button::staticClass(), &Toggle::staticClass(), &UiPanel::staticClass(),
+                                &ScrollView::staticClass()}) {
+    engine.watchInterfaceOf(*info);
+  }
+}
+
 void InterfaceInput::navigate(Engine& engine) {
   const Input& in = engine.input();
   bool driving = in.axis() != glm::vec2(0.0f);
@@ -23,9 +33,10 @@ void InterfaceInput::navigate(Engine& engine) {
   faces_.advance(engine, engine.time().unscaledDeltaTime(), wheel_.dragging());
   // Laying out the screen costs more than the rest of a headless frame: the
   // focus follows it only when it could have moved, when a key or pad button
-  // went down or something on the screen came, went or was switched.
-  if (!in.anyKeyDown() && engine.sceneVersion() == followed_.version && screen_ == followed_.screen) return;
-  followed_ = {engine.sceneVersion(), screen_};
+  // went down or a widget that holds or steers it came, went or was switched.
+  watchFocusWidgets(engine);
+  if (!in.anyKeyDown() && engine.interfaceVersion() == followed_.version && screen_ == followed_.screen) return;
+  followed_ = {engine.interfaceVersion(), screen_};
   keyClicks_ += focus_.update(layout(engine), in);
 }
 
@@ -53,7 +64,6 @@ void InterfaceInput::cancelAll() {
 Object* InterfaceInput::refreshFocus(const Engine& engine) {
   const Input noKeys;
   focus_.update(layout(engine), noKeys);
-  followed_ = {engine.sceneVersion(), screen_};
   return focus_.focused();
 }
 
@@ -69,6 +79,7 @@ void InterfaceInput::reset() {
   focus_.reset();
   faces_ = ControlFaces();
   followed_ = Followed();
+  watching_ = nullptr;
   pointers_.takeClicks();
   keyClicks_ = 0;
 }

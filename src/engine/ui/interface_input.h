@@ -68,7 +68,9 @@ class InterfaceInput {
   FocusNavigator focus_;
   ControlFaces faces_;
   int keyClicks_ = 0;
-  // The scene and screen the focus last followed.
+  void watchFocusWidgets(Engine& engine);
+  const Engine* watching_ = nullptr;
+  // The interface and screen the focus last followed.
   struct Followed {
     unsigned long version = ~0ul;
     glm::ivec2 screen{-1};
