@@ -2,6 +2,5 @@
 #include "scene_world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  bd::fuzz::loadScene(std::string(reinterpret_cast<const char*>(data), size));
-  return 0;
+  return bd::fuzz::loadScene(std::string(reinterpret_cast<const char*>(data), size));
 }

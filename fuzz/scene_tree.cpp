@@ -70,6 +70,5 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  bd::fuzz::loadScene(std::string(reinterpret_cast<const char*>(data), size));
-  return 0;
+  return bd::fuzz::loadScene(std::string(reinterpret_cast<const char*>(data), size));
 }
