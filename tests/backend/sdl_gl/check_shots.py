@@ -263,11 +263,15 @@ CHECKS = {
         ("the banner over the truck faded", lambda r: count_where(r, (0, 230, 1280, 370), red) < 12000),
     ],
     # The cab view: the dashboard below, the windscreen's header above, the
-    # street and the sky through the glass, and no truck body in front.
+    # street and the sky through the glass, no truck body in front, and the
+    # guide's own arrow for the cab under the header.
     "cab.png": [
         ("the dashboard across the bottom", lambda r: count_where(r, (450, 610, 800, 720), night_dark) > 0.9 * 350 * 110),
         ("the sky through the windscreen", lambda r: count_where(r, (300, 120, 800, 260), sky_blue) > 20000),
         ("no truck ahead of the eye", lambda r: count_where(r, (440, 300, 840, 600), truck_orange) < 200),
+        ("the guide's small arrow at the top of the windscreen, outlined",
+         lambda r: count_where(r, (540, 120, 760, 320), arrow_green) > 2000
+         and count_near(r, (540, 120, 760, 320), (11, 13, 11), 12) > 1000),
     ],
     # Level 3's first pick-up: the film's truck alone, where the player's stopped.
     "pickup_film.png": [

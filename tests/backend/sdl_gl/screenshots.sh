@@ -66,7 +66,7 @@ run C --out "$out" --size 1280x720 --step 0.05 --level 1 --quality low --shot 14
 # Level 1 again: four seconds in the truck passes under the start banner,
 # which fades rather than pulling the camera in to the roof; thirteen seconds
 # in, the guide, the point's column of light and the small map; then the view
-# key twice, to the cab.
+# key twice, to the cab, with its own small guide arrow under the header.
 run C --out "$out" --size 1280x720 --step 0.05 --level 1 \
   --shot 82:banner --shot 260:guide --key 270:C --key 285:C --shot 320:cab
 # Level 3's first point, the film of its pick-up playing.
