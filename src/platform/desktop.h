@@ -126,6 +126,12 @@ class Desktop {
 std::string formatDesktopSettings(const DesktopSettings& settings);
 std::string parseDesktopSettings(const std::string& text, DesktopSettings& out);
 
+// A window size that fits on its screen: one larger than the screen's usable
+// area (the screen less its panels) on either side shrinks, keeping its
+// shape, until it fits. usable 0x0 (the screen's size unknown) keeps it.
+// note gets one line for the player when it shrank, else "".
+glm::ivec2 fitWindowToDisplay(glm::ivec2 wanted, glm::ivec2 usable, std::string* note = nullptr);
+
 // $XDG_CONFIG_HOME/binday, or ~/.config/binday.
 std::string defaultConfigDir();
 

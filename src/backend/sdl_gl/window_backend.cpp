@@ -170,6 +170,14 @@ void sizeSoftwareRenderer() {
   setenv("LP_NUM_THREADS", std::to_string(softwareRendererThreads(CPU_COUNT(&cores))).c_str(), 0);
 }
 
+// The usable area of a screen (less its panels and docks), in screen
+// points; 0x0 when the video driver cannot say.
+glm::ivec2 usableArea(int display) {
+  SDL_Rect r{};
+  if (SDL_GetDisplayUsableBounds(display, &r) != 0 || r.w <= 0 || r.h <= 0) return {0, 0};
+  return {r.w, r.h};
+}
+
 }  // namespace
 
 std::unique_ptr<WindowBackend> WindowBackend::open(const WindowSettings& settings, std::string& why) {
@@ -194,9 +202,13 @@ std::unique_ptr<WindowBackend> WindowBackend::open(const WindowSettings& setting
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   const int display = settings.display >= 0 && settings.display < SDL_GetNumVideoDisplays() ? settings.display : 0;
+  // Fullscreen covers the screen whatever the size; the window it leaves to
+  // fits on the screen too.
+  std::string shrunk;
+  const glm::ivec2 size = fitWindowToDisplay(settings.size, usableArea(display), &shrunk);
+  if (!settings.fullscreen && !shrunk.empty()) impl->addWarning(shrunk);
   impl->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
-                                  SDL_WINDOWPOS_CENTERED_DISPLAY(display),
-                                  settings.size.x, settings.size.y, flags);
+                                  SDL_WINDOWPOS_CENTERED_DISPLAY(display), size.x, size.y, flags);
   if (!impl->window) {
     why = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
@@ -368,8 +380,14 @@ bool WindowBackend::fullscreen() const {
 glm::ivec2 WindowBackend::drawableSize() const { return impl_->drawable(); }
 
 void WindowBackend::setWindowSize(glm::ivec2 points) {
-  if (!fullscreen()) SDL_SetWindowSize(impl_->window, points.x, points.y);
+  if (fullscreen()) return;
+  std::string shrunk;
+  const glm::ivec2 size = fitWindowToDisplay(points, usableDisplaySize(), &shrunk);
+  if (!shrunk.empty()) impl_->addWarning(shrunk);
+  SDL_SetWindowSize(impl_->window, size.x, size.y);
 }
+
+glm::ivec2 WindowBackend::usableDisplaySize() const { return usableArea(display()); }
 
 glm::ivec2 WindowBackend::windowSize() const {
   int w = 0, h = 0;

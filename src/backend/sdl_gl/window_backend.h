@@ -56,10 +56,14 @@ class WindowBackend : public DrawSurface {
   void setFullscreen(bool on);
   bool fullscreen() const;
   glm::ivec2 drawableSize() const override;
-  // The window's size in screen points (not changed while fullscreen), and its screen.
+  // The window's size in screen points (not changed while fullscreen), and its
+  // screen. A size larger than the screen shrinks to fit (fitWindowToDisplay),
+  // with a warning; so does the size the window opens at.
   void setWindowSize(glm::ivec2 points);
   glm::ivec2 windowSize() const;
   int display() const;
+  // The usable area of the window's screen in screen points; 0x0 when unknown.
+  glm::ivec2 usableDisplaySize() const;
   // The interface as laid out on the window now, the truck's controls sized for fingers.
   UiLayout layout(const Engine& engine) const override;
   // The last thing that went wrong without stopping the game; cleared when read.

@@ -1,6 +1,8 @@
 // The desktop settings in play: this run's overrides, and the keyboard
 // through the player's key bindings.
+#include <algorithm>
 #include <array>
+#include <string>
 
 #include "platform/desktop.h"
 
@@ -119,5 +121,26 @@ void Desktop::padDown(Key key, Input& input) {
 }
 
 void Desktop::padUp(Key key, Input& input) { input.releaseKey(key); }
+
+glm::ivec2 fitWindowToDisplay(glm::ivec2 wanted, glm::ivec2 usable, std::string* note) {
+  if (note) note->clear();
+  if (usable.x <= 0 || usable.y <= 0 || wanted.x <= 0 || wanted.y <= 0) return wanted;
+  if (wanted.x <= usable.x && wanted.y <= usable.y) return wanted;
+  // The side that overshoots most meets the screen's edge; the other follows
+  // in proportion (the picture keeps its shape), rounded down so it fits.
+  const long long wx = wanted.x, wy = wanted.y, ux = usable.x, uy = usable.y;
+  glm::ivec2 fitted;
+  if (wx * uy >= wy * ux) {
+    fitted = {usable.x, static_cast<int>(std::max(1LL, wy * ux / wx))};
+  } else {
+    fitted = {static_cast<int>(std::max(1LL, wx * uy / wy)), usable.y};
+  }
+  if (note) {
+    auto size = [](glm::ivec2 s) { return std::to_string(s.x) + "x" + std::to_string(s.y); };
+    *note = "a " + size(wanted) + " window is larger than the screen (" + size(usable) + " usable): it opens at " +
+            size(fitted);
+  }
+  return fitted;
+}
 
 }  // namespace bd

@@ -178,5 +178,30 @@ TEST_F(DesktopTest, AFolderThatCannotBeWrittenIsReportedOnceAndPlayGoesOn) {
   EXPECT_FLOAT_EQ(desktop.current().outputVolume, 0.4f);
 }
 
+TEST(FitWindowToDisplay, AWindowLargerThanTheScreenShrinksToItKeepingItsShape) {
+  struct Case {
+    glm::ivec2 wanted, usable, fitted;
+    bool told;
+  };
+  const Case cases[] = {
+      {{1280, 720}, {1920, 1050}, {1280, 720}, false},   // fits: as asked
+      {{1024, 768}, {1024, 768}, {1024, 768}, false},    // exactly the screen
+      {{1920, 1080}, {1024, 768}, {1024, 576}, true},    // too wide: the width meets the edge
+      {{8192, 8192}, {1024, 768}, {768, 768}, true},     // too tall: the height does
+      {{1100, 700}, {1024, 768}, {1024, 651}, true},     // one side over: still in proportion, rounded down
+      {{8192, 1}, {1024, 768}, {1024, 1}, true},         // never below a point
+      {{3000, 2000}, {0, 0}, {3000, 2000}, false},       // the screen's size unknown
+  };
+  for (const Case& c : cases) {
+    std::string note = "stale";
+    const glm::ivec2 got = fitWindowToDisplay(c.wanted, c.usable, &note);
+    EXPECT_EQ(got, c.fitted) << c.wanted.x << "x" << c.wanted.y << " on " << c.usable.x << "x" << c.usable.y;
+    EXPECT_EQ(!note.empty(), c.told) << note;
+  }
+  std::string note;
+  fitWindowToDisplay({1920, 1080}, {1024, 768}, &note);
+  EXPECT_EQ(note, "a 1920x1080 window is larger than the screen (1024x768 usable): it opens at 1024x576");
+}
+
 }  // namespace
 }  // namespace bd
