@@ -140,16 +140,22 @@ class CameraManager : public Component {
 // While a sight line from the camera to the truck passes through one of its
 // renderers (its own or its children's, taken as their boxes), every one of
 // them fades to `faded` of its own opacity, and comes back once it is clear.
-// It wants no collider: the camera's ray would find that first.
+// It wants no collider: the camera's ray would find that first. The camera
+// manager says each frame whether it is in the way; it fades in its own
+// lateUpdate, so that what it holds is, like anything that changes as it
+// plays, never taken for scenery that keeps still.
 class SeeThrough : public Component {
   BD_COMPONENT(SeeThrough)
  public:
   static void describe(ClassBuilder<SeeThrough>& c);
+  void lateUpdate() override;
   // The opacity kept while in the way, and the seconds a full fade takes.
   float faded = 0.25f;
   float fadeSeconds = 0.3f;
   // Now, 1 (as drawn in the scene) .. faded; read-only for scripts.
   float opacity = 1.0f;
+  // Set by the camera manager: a sight line to the truck passes through it.
+  bool inTheWay = false;
   // Whether the segment from eye to any of the points crosses its renderers.
   bool hides(glm::vec3 eye, const std::vector<glm::vec3>& points) const;
   // One frame of fading toward faded (when hiding) or back to opaque.

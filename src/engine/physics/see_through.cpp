@@ -5,6 +5,7 @@
 
 #include "platform/class_builder.h"
 #include "platform/render.h"
+#include "platform/time.h"
 #include "platform/vehicle.h"
 
 namespace bd {
@@ -13,6 +14,7 @@ void SeeThrough::describe(ClassBuilder<SeeThrough>& c) {
   c.field("faded", &SeeThrough::faded);
   c.field("fadeSeconds", &SeeThrough::fadeSeconds);
   c.field("opacity", &SeeThrough::opacity);
+  c.field("inTheWay", &SeeThrough::inTheWay);
 }
 BD_REGISTER(SeeThrough)
 
@@ -61,6 +63,8 @@ bool SeeThrough::hides(glm::vec3 eye, const std::vector<glm::vec3>& points) cons
   });
   return hit;
 }
+
+void SeeThrough::lateUpdate() { follow(inTheWay, time().deltaTime()); }
 
 void SeeThrough::follow(bool hiding, float dt) {
   const float low = std::clamp(faded, 0.0f, 1.0f);

@@ -274,7 +274,7 @@ void CameraManager::lateUpdate() {
   const std::vector<glm::vec3> truckPoints{place(kPivot), place(kBodyMiddle), place(kRearBumper)};
   for (Component* c : engine().componentsOf(SeeThrough::staticClass())) {
     auto* s = static_cast<SeeThrough*>(c);
-    if (s->isActiveAndEnabled()) s->follow(s->hides(eye, truckPoints), dt);
+    if (s->isActiveAndEnabled()) s->inTheWay = s->hides(eye, truckPoints);
   }
 }
 
