@@ -18,7 +18,6 @@ namespace bd {
 
 namespace {
 
-constexpr double kPickupDelay = 3.0;    // from the taken request to the pick-up
 constexpr double kColliderDelay = 1.0;  // from the return of control to the next point
 constexpr const char* kAnimationClip = "Take 001";
 
@@ -79,13 +78,12 @@ namespace {
 }();
 }  // namespace
 
-void takePickupRequest(Component& taker, const ObjRef& collidercube) {
-  if (!pickupgarbage::checkanimation) return;
-  if (taker.prefs().getInt(keys::kPickUpTrash) == 1) {
-    setActive(collidercube, false);
-    taker.invoke("pickupanimation", kPickupDelay);
-  }
+bool pickupRequestTaken(Component& taker, const ObjRef& collidercube) {
+  if (!pickupgarbage::checkanimation) return false;
   pickupgarbage::checkanimation = false;
+  if (taker.prefs().getInt(keys::kPickUpTrash) != 1) return false;
+  setActive(collidercube, false);
+  return true;
 }
 
 void CollectionPoint::awake() { pickupgarbage::clearOnShutdown(engine()); }

@@ -69,7 +69,14 @@ class CollectionPoint : public Component {
 };
 
 // Shared by every point and the drop-off: the request of the pick-up button
-// is taken by the first of them whose per-frame step sees it.
-void takePickupRequest(Component& taker, const ObjRef& collidercube);
+// is taken by the first of them whose per-frame step sees it, and the
+// taker's pick-up (its operation pickupanimation) follows kPickupDelay later.
+inline constexpr double kPickupDelay = 3.0;
+// True when the request was there and the taker's pick-up is due.
+bool pickupRequestTaken(Component& taker, const ObjRef& collidercube);
+template <class Taker>
+void takePickupRequest(Taker& taker, const ObjRef& collidercube) {
+  if (pickupRequestTaken(taker, collidercube)) taker.invoke(&Taker::pickupanimation, kPickupDelay);
+}
 
 }  // namespace bd

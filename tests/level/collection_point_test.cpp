@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "level/level_manager.h"
+#include "level/trash_throw.h"
 #include "level/scene_objects.h"
 #include "point_members.h"
 #include "point_scene.h"
@@ -352,6 +353,21 @@ TEST(CollectionPoint, AnInactiveAnimationObjectCountsAsMissing) {
   pw.point()->pickupanimation();
   EXPECT_EQ(pw.w.component<Animation>("Animation-l8p1")->playCount, 0);
   EXPECT_EQ(pw.w.prefs().getInt("garbagecollelv8p1"), 1);
+}
+
+// The pick-up a taken request schedules is named by its member: each class
+// that takes requests (every point class and the drop-off) must describe it
+// among its operations, or the delayed call stops the run when it is made.
+TEST(PickupRequest, EveryTakerDescribesThePickUpItSchedules) {
+  const ClassRegistry& classes = ClassRegistry::instance();
+  for (const PointRow& r : pointRows()) {
+    const ClassInfo* info = classes.find(r.className);
+    ASSERT_NE(info, nullptr) << r.className;
+    EXPECT_NE(info->opByMember(memberKey(&CollectionPoint::pickupanimation)), nullptr) << r.className;
+  }
+  const ClassInfo* dropOff = classes.find("trashthrow");
+  ASSERT_NE(dropOff, nullptr);
+  EXPECT_NE(dropOff->opByMember(memberKey(&trashthrow::pickupanimation)), nullptr);
 }
 
 }  // namespace
