@@ -13,6 +13,15 @@ namespace bd {
 
 struct AnimationClip;
 
+// The objects a playing clip moves, found by their paths once and found again
+// when the clip or the scene's tree changes.
+struct ClipTargets {
+  const AnimationClip* clip = nullptr;
+  unsigned long tree = ~0ul;
+  std::vector<Object*> objects;  // one a track, null where the path names none
+  int missing = 0;
+};
+
 // Plays named clips. The scene gives each clip's length, which is what the
 // game waits on; the clip's keys only move the visuals.
 class Animation : public Component {
@@ -41,6 +50,7 @@ class Animation : public Component {
   const AnimationClip* keyed_ = nullptr;  // current's keys, if it has any
   bool settled_ = false;                  // the last pose of a finished clip is down
   bool warned_ = false;
+  ClipTargets targets_;
 };
 
 // A state machine that animates while it is enabled; the game only switches
@@ -57,6 +67,7 @@ class Animator : public Component {
  private:
   bool settled_ = false;
   bool warned_ = false;
+  ClipTargets targets_;
 };
 
 }  // namespace bd

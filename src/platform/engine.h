@@ -111,6 +111,10 @@ class Engine {
     interfaceWatch_.touch(c.classInfo());
   }
   void structureTouched(const Object& o);  // any of its components
+  // Grows whenever an object comes, gets a new parent or name, or is
+  // destroyed: what finds objects by path may keep what it found until then.
+  unsigned long treeVersion() const { return treeVersion_; }
+  void treeChanged() { ++treeVersion_; }
   void subtreeTouched(const Object& o);    // any component of it and all below
 
   // Adds the objects of scene JSON to the current scene (tests, tools). Throws SceneError.
@@ -242,6 +246,7 @@ class Engine {
     }
   };
   StructureWatch physicsWatch_, interfaceWatch_;
+  unsigned long treeVersion_ = 0;
   ScreenCapture* screenCapture_ = nullptr;
   std::map<std::string, std::map<std::string, Value>> overrides_;
   std::vector<std::function<void()>> shutdownHooks_;

@@ -10,8 +10,8 @@ namespace {
 
 // A clip whose tracks name objects that are not there is a scene or clip
 // fault worth one line, not a stop: the rest of the clip still plays.
-void applyClip(const AnimationClip& clip, Object& root, float t, bool& warned, DevLog& log) {
-  const int missing = clip.apply(root, t);
+void applyClip(const AnimationClip& clip, Object& root, float t, ClipTargets& targets, bool& warned, DevLog& log) {
+  const int missing = clip.apply(root, t, targets);
   if (missing > 0 && !warned) {
     warned = true;
     log.write("clip '" + clip.name + "' on '" + root.name() + "': " + std::to_string(missing) +
@@ -54,7 +54,7 @@ void Animation::play(const std::string& clip) {
 
 void Animation::pose() {
   if (!keyed_ || settled_) return;
-  applyClip(*keyed_, object(), keyed_->clipTimeAt(clipTime), warned_, log());
+  applyClip(*keyed_, object(), keyed_->clipTimeAt(clipTime), targets_, warned_, log());
   settled_ = !keyed_->loop && clipTime >= keyed_->length;
 }
 
@@ -89,7 +89,7 @@ void Animator::update() {
   if (settled_) return;
   const AnimationClip* keyed = clipLibrary(engine()).find(clip);
   if (!keyed) return;
-  applyClip(*keyed, object(), keyed->clipTimeAt(playTime), warned_, log());
+  applyClip(*keyed, object(), keyed->clipTimeAt(playTime), targets_, warned_, log());
   settled_ = !keyed->loop && playTime >= keyed->length;
 }
 

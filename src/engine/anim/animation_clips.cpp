@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/animation.h"
 #include "platform/engine.h"
 #include "platform/object.h"
 #include "platform/resources.h"
@@ -161,19 +162,32 @@ float AnimationClip::clipTimeAt(float playTime) const {
 }
 
 int AnimationClip::apply(Object& root, float t) const {
-  int missing = 0;
-  for (const ClipTrack& track : tracks) {
-    Object* target = findByPath(root, track.path);
-    if (!target) {
-      ++missing;
-      continue;
+  ClipTargets once;
+  return apply(root, t, once);
+}
+
+int AnimationClip::apply(Object& root, float t, ClipTargets& targets) const {
+  const unsigned long tree = root.engine().treeVersion();
+  if (targets.clip != this || targets.tree != tree || targets.objects.size() != tracks.size()) {
+    targets.clip = this;
+    targets.tree = tree;
+    targets.objects.clear();
+    targets.missing = 0;
+    for (const ClipTrack& track : tracks) {
+      targets.objects.push_back(findByPath(root, track.path));
+      if (!targets.objects.back()) ++targets.missing;
     }
+  }
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    Object* target = targets.objects[i];
+    if (!target) continue;
+    const ClipTrack& track = tracks[i];
     Transform& tr = target->transform();
     if (!track.position.empty()) tr.setLocalPosition(track.position.sample(t));
     if (!track.rotation.empty()) tr.setLocalRotation(eulerDegrees(track.rotation.sample(t)));
     if (!track.scale.empty()) tr.setLocalScale(track.scale.sample(t));
   }
-  return missing;
+  return targets.missing;
 }
 
 const AnimationClip* ClipLibrary::find(const std::string& name) const {

@@ -17,6 +17,7 @@ namespace bd {
 
 class Engine;
 class Object;
+struct ClipTargets;
 
 // A bad clip file; the message names the file and the place in it.
 class ClipError : public SceneError {
@@ -62,6 +63,8 @@ struct AnimationClip {
   // Poses root's children (and root for path "") at clip time t. Returns the
   // number of tracks whose path names no object below root.
   int apply(Object& root, float t) const;
+  // The same through targets found before, while they still hold.
+  int apply(Object& root, float t, ClipTargets& targets) const;
 };
 
 class ClipLibrary {

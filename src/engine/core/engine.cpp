@@ -43,6 +43,7 @@ Object* Engine::createObject(std::string name, Object* parent) {
   object->sceneHandle_ = currentSceneHandle_;
   objects_.push_back(std::move(owned));
   byName_.emplace(object->name(), object);
+  treeChanged();
   if (parent) {
     object->setParent(parent);
   } else {
@@ -199,6 +200,7 @@ void Engine::registerCallbacks(Component& c) {
 }
 
 void Engine::onObjectRenamed(Object& object, const std::string& oldName) {
+  treeChanged();
   auto [begin, end] = byName_.equal_range(oldName);
   for (auto it = begin; it != end; ++it) {
     if (it->second == &object) {
@@ -347,6 +349,7 @@ void Engine::endFrame() {
 }
 
 void Engine::destroyNow(Object* o) {
+  treeChanged();
   structureTouched(*o);
   for (auto& c : o->components()) {
     if (c->awoken_ && c->isActiveAndEnabled()) c->onDisable();

@@ -56,6 +56,7 @@ void Object::setParent(Object* parent) {
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
   transform_.moved();
+  engine_.treeChanged();
   engine_.subtreeTouched(*this);
   refreshActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
 }

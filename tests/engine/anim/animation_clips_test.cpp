@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/transform.h"
+#include "platform/animation.h"
 #include "support/test_world.h"
 
 namespace bd {
@@ -147,6 +148,43 @@ TEST(ClipPoseTest, TracksPoseTheObjectsTheirPathsName) {
   EXPECT_NEAR(clawWorld.z, 3.0f * std::sqrt(0.5f), 1e-4f);
   EXPECT_EQ(findByPath(rig, ""), &rig);
   EXPECT_EQ(findByPath(rig, "Boom/Nothing"), nullptr);
+}
+
+// A clip keeps the objects it found between frames; a rename, a new parent,
+// a new child or a destroyed one makes it look again, so it never moves an
+// object its paths no longer name.
+TEST(ClipPoseTest, KeptTargetsFollowTheTreeAsItChanges) {
+  test::TestWorld w;
+  w.load(R"({"objects":[{"name":"Rig","children":[{"name":"Arm"}]}, {"name":"Elsewhere"}]})");
+  ClipLibrary lib = parseClips(R"({"clips": [{"name": "lift", "length": 1, "tracks": [
+    {"path": "Arm", "position": [[0, 0, 1, 0], [1, 0, 1, 0]]}]}]})",
+                               "clips.json");
+  const AnimationClip& lift = *lib.find("lift");
+  Object& rig = *w.object("Rig");
+  Object* arm = w.object("Arm");
+  ClipTargets kept;
+  EXPECT_EQ(lift.apply(rig, 0.5f, kept), 0);
+  EXPECT_EQ(arm->transform().localPosition(), glm::vec3(0, 1, 0));
+
+  arm->setName("OldArm");
+  arm->transform().setLocalPosition(glm::vec3(0));
+  EXPECT_EQ(lift.apply(rig, 0.5f, kept), 1) << "the renamed arm is no longer 'Arm'";
+  EXPECT_EQ(arm->transform().localPosition(), glm::vec3(0));
+
+  Object* fresh = w.engine().createObject("Arm", &rig);
+  EXPECT_EQ(lift.apply(rig, 0.5f, kept), 0);
+  EXPECT_EQ(fresh->transform().localPosition(), glm::vec3(0, 1, 0));
+
+  fresh->setParent(w.object("Elsewhere"));
+  fresh->transform().setLocalPosition(glm::vec3(0));
+  EXPECT_EQ(lift.apply(rig, 0.5f, kept), 1);
+  EXPECT_EQ(fresh->transform().localPosition(), glm::vec3(0));
+
+  arm->setName("Arm");
+  EXPECT_EQ(lift.apply(rig, 0.5f, kept), 0);
+  w.engine().destroy(arm);
+  w.frames(1);
+  EXPECT_EQ(lift.apply(rig, 0.5f, kept), 1) << "a destroyed target is let go";
 }
 
 }  // namespace
