@@ -32,6 +32,11 @@ class RenderSettings {
   int pixelLightCount() const { return pixelLightCount_; }
   void setPixelLightCount(int n) { pixelLightCount_ = n < 0 ? 0 : n; }
 
+  // Share of their full particle counts the effects throw, 0..1: the
+  // window's quality preset sets it (fewer on the cheap one); headless all.
+  float particleShare() const { return particleShare_; }
+  void setParticleShare(float share) { particleShare_ = share < 0.0f ? 0.0f : (share > 1.0f ? 1.0f : share); }
+
   // Null when no shader has that name.
   const ShaderInfo* findShader(const std::string& name) const;
   void addShader(ShaderInfo shader);
@@ -45,6 +50,7 @@ class RenderSettings {
 
  private:
   int pixelLightCount_ = 4;
+  float particleShare_ = 1.0f;
   std::map<std::string, ShaderInfo> shaders_;
   std::map<std::string, RenderTexturePtr> textures_;
 };

@@ -74,6 +74,8 @@ class Image : public Component {
   float shadow = 0.0f;
   float gradient = 0.0f;
   float outline = 0.0f;
+  // False: a picture only, that no pointer lands on (it goes to what lies below).
+  bool raycastTarget = true;
   float fillAmount() const { return fillAmount_; }
   void setFillAmount(float f) { fillAmount_ = f < 0.0f ? 0.0f : (f > 1.0f ? 1.0f : f); }
   SpritePtr shownSprite() const { return overrideSprite ? overrideSprite : sprite; }

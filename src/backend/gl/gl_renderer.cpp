@@ -114,6 +114,7 @@ void GlRenderer::render(Engine& engine) {
     r.textures = std::make_unique<gl::TextureCache>(engine.resources());
     r.texturesFor = &engine.resources();
   }
+  engine.renderSettings().setParticleShare(r.preset.particleShare);
   const glm::ivec2 d = r.window.drawableSize();
   const glm::ivec2 s = scaledSize(d, r.preset.renderScale);
   if (s != d && r.sceneTarget.ensure(s, gl::RenderTarget::Kind::ColourAndDepth)) {

@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/animation.h"
+#include "platform/particles.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -87,8 +88,9 @@ Object* blobHolder(Object& o) {
   return nullptr;
 }
 
-// A round shadow, darkest in the middle, fading out well inside the square.
-GLuint makeBlobTexture() {
+// A round shadow, darkest in the middle, fading out well inside the square;
+// white, the same shape is a puff of dust.
+GLuint makeBlobTexture(unsigned char shade = 0) {
   constexpr int kSide = 64;
   std::vector<unsigned char> pixels(kSide * kSide * 4, 0);
   for (int y = 0; y < kSide; ++y) {
@@ -96,7 +98,9 @@ GLuint makeBlobTexture() {
       const glm::vec2 p = (glm::vec2(x, y) + 0.5f) / (kSide * 0.5f) - 1.0f;
       const float d = glm::length(p);
       const float a = 1.0f - glm::smoothstep(0.35f, 1.0f, d);
-      pixels[(y * kSide + x) * 4 + 3] = static_cast<unsigned char>(255.0f * a);
+      unsigned char* px = &pixels[(y * kSide + x) * 4];
+      px[0] = px[1] = px[2] = shade;
+      px[3] = static_cast<unsigned char>(255.0f * a);
     }
   }
   GLuint id = 0;
@@ -127,6 +131,7 @@ SceneRenderer::~SceneRenderer() {
   if (skyProgram_) glDeleteProgram(skyProgram_);
   if (stretchProgram_) glDeleteProgram(stretchProgram_);
   if (blobTexture_) glDeleteTextures(1, &blobTexture_);
+  if (puffTexture_) glDeleteTextures(1, &puffTexture_);
 }
 
 bool SceneRenderer::buildProgram(Program& p, const std::string& defines, std::string& why) {
@@ -172,6 +177,7 @@ bool SceneRenderer::init(std::string& why) {
   glGenVertexArrays(1, &skyVao_);
   for (View* v : {&screen_, &texture_, &shadow_}) glGenBuffers(1, &v->instanceBuffer);
   blobTexture_ = makeBlobTexture();
+  puffTexture_ = makeBlobTexture(255);
 
   for (int p = 0; p < static_cast<int>(Primitive::Count); ++p) {
     MeshData data = buildPrimitive(static_cast<Primitive>(p));
@@ -316,7 +322,10 @@ void SceneRenderer::gather(Engine& engine, Camera* camera, View& view, Pass pass
     addInstance(view, primitiveFromName(r->mesh), texture, kind, inst, key);
   }
   if (pass != Pass::Shadow) gatherLines(engine, view, pass, textures);
-  if (pass == Pass::Screen) addBlobs(view);
+  if (pass == Pass::Screen) {
+    gatherParticles(engine, view, textures);
+    addBlobs(view);
+  }
 }
 
 // A line (a ray of light) is a thin unlit box from its first point to its
@@ -338,6 +347,39 @@ void SceneRenderer::gatherLines(Engine& engine, View& view, Pass pass, gl::Textu
                             glm::scale(glm::mat4(1.0f), glm::vec3(width, width, length));
     const Instance inst{model, color, glm::vec4(1, 1, 0, 0), glm::vec4(0, 0, 0, 0)};
     addInstance(view, Primitive::Box, textures.white(), Kind::Lit, inst, glm::length(middle - view.eye));
+  }
+}
+
+// Chips are small unlit boxes tumbling about their axes; puffs soft white
+// discs tinted by their colour, turned to face the eye. Only the screen draws
+// them: they are too small for mirrors and cast no shadow.
+void SceneRenderer::gatherParticles(Engine& engine, View& view, gl::TextureCache& textures) {
+  const Frustum frustum(view.viewProj, true);
+  for (Component* c : engine.componentsOf(ParticleSystem::staticClass())) {
+    auto* system = static_cast<ParticleSystem*>(c);
+    if (!system->isActiveAndEnabled() || system->particles().empty()) continue;
+    const bool puff = system->look == "puff";
+    for (const Particle& p : system->particles()) {
+      glm::vec4 color = system->shownColor(p);
+      // A puff is blended whatever its alpha: its edge is soft.
+      if (puff) color.w = std::min(color.w, 0.99f);
+      if (color.w <= 0.01f || frustum.sphereOutside(p.position, p.size)) continue;
+      glm::mat4 model = glm::translate(glm::mat4(1.0f), p.position);
+      if (puff) {
+        const glm::vec3 toEye = view.eye - p.position;
+        if (glm::dot(toEye, toEye) < 1e-6f) continue;
+        // The plane's face (+y) toward the eye.
+        model *= glm::mat4_cast(lookRotation(toEye) * glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
+        model = glm::scale(model, glm::vec3(p.size, 1.0f, p.size));
+      } else {
+        const float axis = glm::length(p.axis);
+        if (axis > 1e-4f) model = glm::rotate(model, glm::radians(p.spin * p.age), p.axis / axis);
+        model = glm::scale(model, glm::vec3(p.size, p.size * 0.3f, p.size * 0.8f));
+      }
+      const Instance inst{model, color, glm::vec4(1, 1, 0, 0), glm::vec4(0, 0, 0, 0)};
+      addInstance(view, puff ? Primitive::Plane : Primitive::Box, puff ? puffTexture_ : textures.white(), Kind::Lit, inst,
+                  glm::length(p.position - view.eye));
+    }
   }
 }
 

@@ -121,6 +121,7 @@ class SceneRenderer {
   void gather(Engine& engine, Camera* camera, View& view, Pass pass, gl::TextureCache& textures);
   void addInstance(View& view, Primitive mesh, GLuint texture, Kind kind, const Instance& inst, float key);
   void gatherLines(Engine& engine, View& view, Pass pass, gl::TextureCache& textures);
+  void gatherParticles(Engine& engine, View& view, gl::TextureCache& textures);
   void noteBlobCaster(Object& holder, const glm::mat4& model);
   void addBlobs(View& view);
   void finish(View& view);
@@ -137,7 +138,7 @@ class SceneRenderer {
   Program lit_, shadowed_, mirror_, depth_;
   GLuint skyProgram_ = 0, skyVao_ = 0, stretchProgram_ = 0;
   GLint uSkyInvViewProj_ = -1, uSkyCameraPos_ = -1, uSkyZenith_ = -1, uSkyHorizon_ = -1, uSkyCloudLayers_ = -1;
-  GLuint whiteTexture_ = 0, blobTexture_ = 0;
+  GLuint whiteTexture_ = 0, blobTexture_ = 0, puffTexture_ = 0;
   View screen_, texture_, shadow_;
   QualityPreset preset_ = presetFor(RenderQuality::High);
   std::unordered_map<Object*, BlobCaster> blobCasters_;

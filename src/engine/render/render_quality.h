@@ -28,6 +28,9 @@ struct QualityPreset {
   // A mesh whose radius over its distance is below this is not drawn: a
   // software renderer pays for every vertex of the town's small parts.
   float detailAngle = 1.0f / 400.0f;
+  // Share of the effects' particles thrown (dust, litter, confetti): each is
+  // a blended quad or a box the software renderer pays for pixel by pixel.
+  float particleShare = 1.0f;
 };
 
 inline std::optional<RenderQuality> qualityFromName(std::string_view name) {
@@ -62,9 +65,9 @@ inline RenderQuality resolveQuality(RenderQuality asked, std::string_view glRend
 
 inline QualityPreset presetFor(RenderQuality q) {
   switch (q) {
-    case RenderQuality::Low: return {0.5f, false, false, 0.0f, false, true, 0, 1.0f / 100.0f};
-    case RenderQuality::Medium: return {0.75f, false, true, 0.5f, true, false, 1, 1.0f / 160.0f};
-    default: return {1.0f, true, true, 1.0f, true, false, 2, 1.0f / 400.0f};
+    case RenderQuality::Low: return {0.5f, false, false, 0.0f, false, true, 0, 1.0f / 100.0f, 0.3f};
+    case RenderQuality::Medium: return {0.75f, false, true, 0.5f, true, false, 1, 1.0f / 160.0f, 0.6f};
+    default: return {1.0f, true, true, 1.0f, true, false, 2, 1.0f / 400.0f, 1.0f};
   }
 }
 

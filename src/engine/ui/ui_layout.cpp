@@ -192,7 +192,7 @@ int pickNode(const UiLayout& layout, glm::vec2 point) {
   const int last = layout.blocker >= 0 ? layout.nodes[layout.blocker].end : static_cast<int>(layout.nodes.size());
   for (int i = last - 1; i >= first; --i) {
     const UiNode& n = layout.nodes[i];
-    if ((n.image || n.text) && n.contains(point)) return i;
+    if (((n.image && n.image->raycastTarget) || n.text) && n.contains(point)) return i;
   }
   return layout.blocker;
 }

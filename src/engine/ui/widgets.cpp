@@ -64,6 +64,7 @@ void Image::describe(ClassBuilder<Image>& c) {
   c.field("shadow", &Image::shadow);
   c.field("gradient", &Image::gradient);
   c.field("outline", &Image::outline);
+  c.field("raycastTarget", &Image::raycastTarget);
   c.info().fields.push_back(FieldInfo{
       "fillAmount", FieldKind::Float, FieldKind::Float, nullptr,
       [](Component& self) { return Value(static_cast<Image&>(self).fillAmount()); },
