@@ -1,17 +1,11 @@
 // The desktop settings file: JSON text, written atomically.
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include <fcntl.h>
-#include <pwd.h>
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
 
+#include "engine/core/synced_file.h"
 #include "platform/desktop.h"
 #include "platform/log.h"
 
@@ -24,48 +18,9 @@ constexpr int kVersion = 1;
 constexpr int kMinSide = 320;
 constexpr int kMaxSide = 16384;
 
-std::string errnoText(const std::string& what, const std::string& path) {
-  return what + " " + path + ": " + std::strerror(errno);
-}
-
-// Temporary file, synced, renamed over the old one, folder synced: a crash
-// at any instant leaves either the old file or the new one, whole.
-std::string writeAtomically(const std::string& path, const std::string& text) {
-  const std::string temp = path + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return errnoText("cannot create", temp);
-  std::string error;
-  for (size_t done = 0; done < text.size() && error.empty();) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) error = errnoText("cannot write", temp);
-    else done += static_cast<size_t>(n);
-  }
-  if (error.empty() && ::fsync(fd) != 0) error = errnoText("cannot sync", temp);
-  if (::close(fd) != 0 && error.empty()) error = errnoText("cannot close", temp);
-  if (error.empty() && ::rename(temp.c_str(), path.c_str()) != 0) error = errnoText("cannot rename onto", path);
-  if (!error.empty()) {
-    ::unlink(temp.c_str());
-    return error;
-  }
-  const std::string dir = std::filesystem::path(path).parent_path().string();
-  if (const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-  return {};
-}
-
 }  // namespace
 
-std::string defaultConfigDir() {
-  // Relative values are to be ignored, as the XDG base directory rules say.
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') return std::string(xdg) + "/binday";
-  std::string home;
-  if (const char* env = std::getenv("HOME"); env && env[0]) home = env;
-  else if (const passwd* pw = ::getpwuid(::getuid())) home = pw->pw_dir;
-  return home + "/.config/binday";
-}
+std::string defaultConfigDir() { return userDir("XDG_CONFIG_HOME", ".config"); }
 
 std::string formatDesktopSettings(const DesktopSettings& s) {
   nlohmann::ordered_json doc;
@@ -170,7 +125,7 @@ void Desktop::save() {
   if (dir_.empty()) return;
   std::error_code ec;
   std::filesystem::create_directories(dir_, ec);
-  std::string why = ec ? "cannot make " + dir_ + ": " + ec.message() : writeAtomically(path(), formatDesktopSettings(saved_));
+  std::string why = ec ? "cannot make " + dir_ + ": " + ec.message() : replaceFileAtomically(path(), formatDesktopSettings(saved_));
   // Said once for as long as the failure lasts, not at every change.
   if (!why.empty() && why != writeError_ && log_) log_->write("desktop settings: " + why);
   writeError_ = why;

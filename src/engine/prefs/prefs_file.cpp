@@ -1,7 +1,6 @@
 #include "engine/prefs/prefs_file.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include <system_error>
 #include <unordered_set>
 
+#include "engine/core/synced_file.h"
 #include "platform/log.h"
 
 namespace bd {
@@ -134,10 +134,6 @@ bool wellFormedEndLine(std::string_view line) {
          hex.size() == 8 && std::all_of(hex.begin(), hex.end(), [](char c) { return hexDigit(c) >= 0; });
 }
 
-std::string errnoText(std::string_view what, const std::string& path) {
-  return std::string(what) + " " + path + ": " + std::error_code(errno, std::generic_category()).message();
-}
-
 struct FileRead {
   bool exists = false;
   std::string text;
@@ -168,36 +164,6 @@ FileRead readWhole(const std::string& path) {
   return r;
 }
 
-// Writes a new file under a scratch name. Whatever stands at that name is
-// removed first (a link itself, never what it points at), and the file is
-// made afresh, so a planted link is never written through. A file that could
-// not be written whole is removed again: a full disk is not left fuller.
-std::string writeSynced(const std::string& path, std::string_view text) {
-  ::unlink(path.c_str());
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) return errnoText("cannot create", path);
-  std::string error;
-  for (size_t done = 0; done < text.size() && error.empty();) {
-    const ssize_t n = gWriteCall.load()(fd, text.data() + done, text.size() - done);
-    if (n >= 0) done += static_cast<size_t>(n);
-    else if (errno != EINTR) error = errnoText("cannot write", path);
-  }
-  // The rename that follows must never expose a name whose bytes are not yet on the disk.
-  if (error.empty() && ::fsync(fd) != 0) error = errnoText("cannot sync", path);
-  if (::close(fd) != 0 && error.empty()) error = errnoText("cannot close", path);
-  if (!error.empty()) ::unlink(path.c_str());
-  return error;
-}
-
-std::string syncDir(const std::string& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errnoText("cannot open", dir);
-  std::string error;
-  if (::fsync(fd) != 0) error = errnoText("cannot sync", dir);
-  ::close(fd);
-  return error;
-}
-
 // The current file becomes the backup without an instant in which neither
 // name holds a good copy: a second name for it is made, then renamed over the
 // old backup. A file that is no longer good never replaces a good backup.
@@ -208,7 +174,7 @@ std::string keepBackup(const std::string& path) {
   ::unlink(scratch.c_str());
   if (::link(path.c_str(), scratch.c_str()) != 0) {
     // Filesystems without hard links get a copy.
-    if (auto error = writeSynced(scratch, current.text); !error.empty()) return error;
+    if (auto error = writeSynced(scratch, current.text, gWriteCall.load()); !error.empty()) return error;
   }
   if (::rename(scratch.c_str(), backup.c_str()) != 0) return errnoText("cannot rename onto", backup);
   // rename() between two names of one file does nothing, which leaves the scratch name behind.
@@ -255,14 +221,7 @@ std::string setAside(const std::string& path) {
 
 }  // namespace
 
-std::string defaultDataDir() {
-  // Relative values are to be ignored, as the XDG base directory rules say.
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return std::string(xdg) + "/binday";
-  std::string home;
-  if (const char* env = std::getenv("HOME"); env && env[0]) home = env;
-  else if (const passwd* pw = ::getpwuid(::getuid())) home = pw->pw_dir;
-  return home + "/.local/share/binday";
-}
+std::string defaultDataDir() { return userDir("XDG_DATA_HOME", ".local/share"); }
 
 std::string formatPrefs(const PrefSnapshot& snapshot) {
   std::string out;
@@ -344,7 +303,7 @@ std::string savePrefsFile(const std::string& path, const PrefSnapshot& snapshot)
   std::filesystem::create_directories(dir, ec);
   if (ec) return "cannot create " + dir + ": " + ec.message();
   const std::string temp = path + ".tmp";
-  if (auto error = writeSynced(temp, formatPrefs(snapshot)); !error.empty()) return error;
+  if (auto error = writeSynced(temp, formatPrefs(snapshot), gWriteCall.load()); !error.empty()) return error;
   auto dropTemp = [&temp](std::string error) {
     ::unlink(temp.c_str());
     return error;

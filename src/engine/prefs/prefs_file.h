@@ -12,6 +12,7 @@
 #include <string_view>
 #include <thread>
 
+#include "engine/core/synced_file.h"
 #include "platform/prefs.h"
 #include "platform/threads.h"
 
@@ -41,7 +42,6 @@ PrefSnapshot loadPrefsFile(const std::string& path, DevLog& log, PrefRestore* re
 
 // Every write of the save goes through this call; a test puts a failing one
 // here (a disk that fills up halfway) and restores ::write afterwards.
-using FileWriteCall = ssize_t (*)(int fd, const void* bytes, size_t count);
 void setPrefFileWriteCall(FileWriteCall call);
 
 class PrefFileBackend : public PrefBackend {

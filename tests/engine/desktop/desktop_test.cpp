@@ -167,6 +167,21 @@ TEST_F(DesktopTest, KeyboardKeysReachTheGameThroughTheBindings) {
   EXPECT_TRUE(held[2].pad);
 }
 
+TEST_F(DesktopTest, ALinkPlantedAtTheTemporaryNameIsNeverWrittenThrough) {
+  namespace fs = std::filesystem;
+  fs::create_directories(folder);
+  const std::string victim = dir.path() + "/victim";
+  writeFile(victim, "keep me\n");
+  fs::create_symlink(victim, desktop.path() + ".tmp");
+  desktop.load();
+  desktop.change([](DesktopSettings& s) { s.outputVolume = 0.5f; });
+  EXPECT_EQ(desktop.writeError(), "");
+  EXPECT_EQ(readFile(victim), "keep me\n");
+  EXPECT_FALSE(fs::is_symlink(desktop.path()));
+  EXPECT_THAT(readFile(desktop.path()), HasSubstr("\"outputVolume\": 0.5"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(desktop.path() + ".tmp")));
+}
+
 TEST_F(DesktopTest, AFolderThatCannotBeWrittenIsReportedOnceAndPlayGoesOn) {
   std::filesystem::create_directories(dir.path() + "/config");
   writeFile(dir.path() + "/config/binday", "a file where the folder should be");
