@@ -1,9 +1,9 @@
 #pragma once
 // ClassBuilder: how a component class declares its table once.
 //
-//   static void describe(bd::ClassBuilder<LevelManager>& c) {
-//     c.field("timeLeft", &LevelManager::timeLeft);
-//     c.op("steering", &LevelManager::steering);
+//   static void describe(bd::ClassBuilder<Countdown>& c) {
+//     c.field("timeLeft", &Countdown::timeLeft);
+//     c.op("restart", &Countdown::restart);
 //   }
 #include <string>
 #include <type_traits>

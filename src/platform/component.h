@@ -65,7 +65,7 @@ class Component {
   // A misspelt name is found only when the call is made (the run stops
   // naming it); the typed form below is checked when it is built.
   void invoke(std::string_view operation, double seconds, Value arg = {});
-  // The same, naming the operation by its member: invoke(&LevelManager::steering, 1.0).
+  // The same, naming the operation by its member: invoke(&Countdown::restart, 1.0).
   // The member must be one of the operations the class describes.
   template <class T, class... A>
   void invoke(void (T::*operation)(A...), double seconds, Value arg = {}) {

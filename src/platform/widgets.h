@@ -19,7 +19,7 @@ struct Binding {
   const ClassInfo* targetClass = nullptr;
   const OpInfo* op = nullptr;
   Value arg;
-  std::string describe() const;  // "Object/LevelManager.steering"
+  std::string describe() const;  // "Clock/Countdown.restart"
 };
 using Bindings = std::vector<Binding>;
 
