@@ -1,7 +1,5 @@
 #include "localization/localization_manager.h"
 
-#include <stdexcept>
-
 #include "core/constant.h"
 #include "core/keys.h"
 #include "platform/engine.h"
@@ -50,9 +48,11 @@ LocalizationManager* LocalizationManager::GetInstance(Engine& engine) {
   }
   PrefStore& prefs = engine.prefs();
   if (!prefs.hasKey(keys::kLang)) {
-    Constant* bridge = Constant::instance.get();
-    if (!bridge) throw std::logic_error("LocalizationManager: no native bridge (Constant) in the scene");
-    prefs.setString(keys::kLang, bridge->getChannel() == "overseas" ? english : chinese);
+    // The first language comes from the bridge's channel: a scene without the
+    // bridge stops the run as every other call of it does, and no half-made
+    // tables stay behind for the next caller.
+    if (!Constant::instance) _instance.reset();
+    prefs.setString(keys::kLang, Constant::bridge().getChannel() == "overseas" ? english : chinese);
   }
   _instance->setLang(prefs.getString(keys::kLang));
   return _instance.get();

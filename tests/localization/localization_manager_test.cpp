@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/constant.h"
 #include "localization/table_world.h"
 
 namespace bd {
@@ -34,6 +35,20 @@ TEST(LocalizationManager, WithoutStoredLanguageTheChannelDecides) {
     EXPECT_EQ(tables->language, c.lang);
     EXPECT_EQ(*tables->GetValue("menu.play"), c.play);
   }
+}
+
+// A first language with no bridge to ask is the scene's fault, told as
+// every other missing-bridge call is; nothing half-made stays for the next call.
+TEST(LocalizationManager, WithoutStoredLanguageOrBridgeTheRunStopsAndTriesAgainLater) {
+  TableFiles files(kZh, kEn);
+  PrefStore prefs;
+  TableWorld w(files, prefs);
+  EXPECT_THROW(LocalizationManager::GetInstance(w.engine()), NoBridgeError);
+  EXPECT_FALSE(prefs.hasKey("lang"));
+  w.load(R"({"objects":[)" + bridgeObject("overseas") + "]}");
+  LocalizationManager* tables = LocalizationManager::GetInstance(w.engine());
+  ASSERT_NE(tables, nullptr);
+  EXPECT_EQ(tables->language, "en");
 }
 
 TEST(LocalizationManager, StoredLanguageIsUsedWithoutAskingTheChannel) {
