@@ -45,7 +45,7 @@ class WheelDust : public Component {
   float fromSpeed = 6.0f;
   float fullSpeed = 12.0f;
   float perSecond = 36.0f;  // at full speed and the full share
-  glm::vec4 color{0.76f, 0.7f, 0.6f, 0.55f};
+  glm::vec4 color{0.8f, 0.7f, 0.52f, 0.55f};
   float wheelRadius = 0.5f;
 
  private:

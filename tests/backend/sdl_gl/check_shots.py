@@ -5,8 +5,8 @@ widgets in their places, and Chinese glyphs where the text is Chinese.
 
     check_shots.py DIR    (DIR holds what screenshots.sh takes: loading, menu, menu_focus,
                            levelselection, store and driving, each also with _en, point,
-                           wheel, street, pickup, traffic, mirror, mirror_low, banner, guide, cab, pickup_film, won,
-                           menu_after_win and menu_english)
+                           wheel, street, dust, pickup, traffic, mirror, mirror_low, banner, guide, cab, pickup_film,
+                           turn, braking, reversing, won, menu_after_win and menu_english)
     check_shots.py --only NAME DIR    (NAME.png alone, e.g. save_failed)
 """
 import struct
@@ -295,6 +295,25 @@ CHECKS = {
     ],
     "won.png": [
         ("the outcome panel's three buttons", lambda r: all(near(r[560][x], SUN, 30) for x in (180, 560, 1100))),
+        ("confetti falling over the panel", lambda r: sum(count_near(r, (0, 0, 1280, 500), c, 10) for c in CONFETTI) > 800),
+    ],
+    # Driven by keys from the start: a turn to the left, then the brake at
+    # speed, then held on the brake until the truck backs.
+    "turn.png": [
+        ("the truck ahead, turning", lambda r: count_where(r, (300, 200, 1000, 650), truck_orange) > 5000),
+        ("no lamps lit", lambda r: count_where(r, (300, 250, 1000, 700), lamp_red) < 100 and lamp_white(r, (300, 250, 1000, 700)) < 50),
+    ],
+    "braking.png": [
+        ("the brake lamps lit", lambda r: count_where(r, (300, 250, 1000, 700), lamp_red) > 400),
+        ("the reversing lamps dark", lambda r: lamp_white(r, (300, 250, 1000, 700)) < 50),
+    ],
+    "reversing.png": [
+        ("the reversing lamps lit", lambda r: lamp_white(r, (300, 250, 1000, 700)) > 150),
+        ("the brake lamps dark", lambda r: count_where(r, (300, 250, 1000, 700), lamp_red) < 100),
+    ],
+    # The bot at speed on level 1: dust behind the wheels.
+    "dust.png": [
+        ("dust behind the truck's wheels", lambda r: count_where(r, (380, 480, 900, 720), dusty) > 1500),
     ],
     "menu_after_win.png": [
         ("the title's Chinese glyphs", lambda r: count_near(r, (320, 40, 960, 150), (255, 242, 89), 40) > 1500),
@@ -312,6 +331,34 @@ CHECKS = {
 
 # Shot only where a data folder can be filled up.
 OPTIONAL = {"save_failed.png"}
+
+
+def lamp_red(pixel):
+    """A tail lamp lit for braking: bright red."""
+    r, g, b = pixel
+    return r > 200 and g < 80 and b < 70
+
+
+def dusty(pixel):
+    """A puff of dust over the road: a warm, pale tint of the grey."""
+    r, g, b = pixel
+    return r - b > 18 and r > 90 and g <= r and max(pixel) - min(pixel) < 70
+
+
+def lamp_white(rows, box):
+    """Pixels of a lit reversing lamp: glowing white between the tail lamps' red on the same row."""
+    x0, y0, x1, y1 = box
+    n = 0
+    for y in range(y0, y1):
+        row = rows[y]
+        reds = [x for x in range(x0, x1) if row[x][0] > 110 and row[x][1] < 60 and row[x][2] < 60]
+        if reds:
+            n += sum(1 for x in range(min(reds), max(reds)) if near(row[x], (255, 255, 247), 8))
+    return n
+
+
+# The confetti's paper colours, drawn as they are over the panel.
+CONFETTI = [(250, 204, 38), (242, 76, 89), (64, 178, 242), (102, 217, 102), (204, 115, 242)]
 
 
 def strip_red(pixel):

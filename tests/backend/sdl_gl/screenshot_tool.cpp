@@ -5,12 +5,13 @@
 //
 //   binday_shots --out DIR [--size 1280x720] [--step 0.05] [--frames N]
 //                [--pref KEY=INT]... [--click FRAME:X,Y]... [--drag FRAME:X,Y:X,Y]... [--hold FRAME:X,Y:X,Y]...
-//                [--key FRAME:NAME]...
+//                [--key FRAME:NAME[:FRAMES]]...
 //                [--shot FRAME:NAME]... [--times 1] [--quality low|medium|high|auto]
 //                [--level N]
 //
 // Clicks are in the 1280 x 720 reference canvas, from the top left; a key
-// (Down, Enter, Tab ...) goes down for the frame after FRAME. Each
+// (Down, Enter, Tab ...) goes down for the frame after FRAME, or is held for
+// FRAMES frames (driving keys: Up, Right ...). Each
 // shot is written as DIR/NAME.png. --times 1 prints the median and 99th
 // percentile frame time of the run's second half. --level N goes straight into
 // level N with the bot driving, as a timed run does.
@@ -41,7 +42,7 @@ struct Click {
 int usage(const char* why) {
   std::cerr << "binday_shots: " << why
             << "\nusage: binday_shots --out DIR [--size WxH] [--step S] [--frames N] [--pref KEY=INT]..."
-               " [--click FRAME:X,Y]... [--drag FRAME:X,Y:X,Y]... [--hold FRAME:X,Y:X,Y]... [--key FRAME:NAME]..."
+               " [--click FRAME:X,Y]... [--drag FRAME:X,Y:X,Y]... [--hold FRAME:X,Y:X,Y]... [--key FRAME:NAME[:FRAMES]]..."
                " [--shot FRAME:NAME]... [--times 1]"
                " [--quality low|medium|high|auto] [--level N] [--data-dir DIR]\n";
   return 2;
@@ -57,7 +58,11 @@ int main(int argc, char** argv) {
   options.fixedStep = 0.05;
   std::multimap<long, Click> clicks;
   std::multimap<long, std::string> shots;
-  std::multimap<long, bd::Key> keys;
+  struct KeyPress {
+    bd::Key key;
+    long frames;  // how long it stays down
+  };
+  std::multimap<long, KeyPress> keys;
   std::vector<std::pair<std::string, int>> prefs;
   long lastFrame = 0;
   bool printTimes = false;
@@ -107,12 +112,18 @@ int main(int argc, char** argv) {
       lastFrame = std::max(lastFrame, f);
     } else if (a == "--key") {
       auto colon = v.find(':');
-      if (colon == std::string::npos) return usage("--key wants FRAME:NAME");
-      const bd::Key key = bd::keyFromName(v.substr(colon + 1));
-      if (key == bd::Key::Unknown) return usage(("no key " + v.substr(colon + 1)).c_str());
+      if (colon == std::string::npos) return usage("--key wants FRAME:NAME[:FRAMES]");
+      std::string name = v.substr(colon + 1);
+      long frames = 1;
+      if (auto more = name.find(':'); more != std::string::npos) {
+        frames = std::max(1L, std::stol(name.substr(more + 1)));
+        name = name.substr(0, more);
+      }
+      const bd::Key key = bd::keyFromName(name);
+      if (key == bd::Key::Unknown) return usage(("no key " + name).c_str());
       const long f = std::stol(v.substr(0, colon));
-      keys.emplace(f, key);
-      lastFrame = std::max(lastFrame, f + 1);
+      keys.emplace(f, KeyPress{key, frames});
+      lastFrame = std::max(lastFrame, f + frames);
     } else if (a == "--shot") {
       auto colon = v.find(':');
       if (colon == std::string::npos) return usage("--shot wants FRAME:NAME");
@@ -140,15 +151,21 @@ int main(int argc, char** argv) {
   for (auto& [key, value] : prefs) app.prefs().setInt(key, value);
 
   int failures = 0;
-  std::vector<bd::Key> held;
+  std::vector<std::pair<bd::Key, long>> held;  // and the frame after which it comes up
   options.afterFrame = [&](long frame, bd::WindowControl& window) {
-    // A key is down for one frame, as a quick press is.
-    for (bd::Key k : held) app.engine().input().releaseKey(k);
-    held.clear();
+    // A key is down for one frame, as a quick press is, unless it is held.
+    for (auto it = held.begin(); it != held.end();) {
+      if (it->second > frame) {
+        ++it;
+        continue;
+      }
+      app.engine().input().releaseKey(it->first);
+      it = held.erase(it);
+    }
     auto [kb, ke] = keys.equal_range(frame);
     for (auto it = kb; it != ke; ++it) {
-      app.engine().input().pressKey(it->second);
-      held.push_back(it->second);
+      app.engine().input().pressKey(it->second.key);
+      held.emplace_back(it->second.key, frame + it->second.frames);
     }
     auto [sb, se] = shots.equal_range(frame);
     for (auto it = sb; it != se; ++it) {

@@ -3,11 +3,13 @@
 # with the town behind it (its focus moved by a key), the level selection,
 # the store and the driving HUD in Chinese and in English, the truck in a
 # collection point's zone with the pick-up button up, the steering wheel
-# turned by a finger, a street with a walker, the truck at a collection point
+# turned by a finger, the truck driven by keys (in a turn, braking with its
+# brake lamps lit, reversing under its white lamps), a street with a walker,
+# dust behind the wheels at speed, the truck at a collection point
 # during its pick-up, a traffic car, the shop window that mirrors the street
 # (on a quality that draws reflections and on one that does not), the start
 # banner faded over the truck, the guide
-# and the goal's markers, the cab view, a pick-up film, a won level and the
+# and the goal's markers, the cab view, a pick-up film, a won level with confetti over its panel and the
 # menu it goes back to in both languages, under Xvfb when there is no
 # display, then checks them. The pictures stay in OUT for a person to look
 # at; --docs copies the README's four (menu, driving, a pick-up, the store)
@@ -55,12 +57,20 @@ run zh_CN.UTF-8 --out "$out" --size 1280x720 --step 0.05 \
   --click 240:640,320 --click 260:640,380 --click 290:640,550 \
   --click 480:860,360 --click 490:640,520 --click 495:640,520 --click 500:640,520 \
   --hold 520:200,450:330,480 --shot 545:wheel
+# Level 1 driven by keys once the tutorial is through: the throttle held,
+# a short turn to the left, then the brake at speed, then the brake held on
+# until the truck backs.
+run C --out "$out" --size 1280x720 --step 0.05 \
+  --click 240:640,320 --click 260:640,380 --click 290:640,550 \
+  --click 480:420,360 --click 490:640,520 --click 495:640,520 --click 500:640,520 \
+  --key 525:Up:90 --key 585:Left:12 --shot 597:turn --key 600:Right:8 \
+  --key 615:Down:20 --shot 628:braking --key 635:Down:70 --shot 680:reversing
 # Level 1 with the bot driving: seven seconds in, the truck comes up to the
 # junction with the shopfront on its left.
 # The same run goes on: a walker on the pavement between facades at six
 # seconds, the truck at the level's collection point during its pick-up, and
 # a traffic car crossing ahead as it nears the depot.
-run C --out "$out" --size 1280x720 --step 0.05 --level 1 --quality medium --shot 120:street --shot 140:mirror \
+run C --out "$out" --size 1280x720 --step 0.05 --level 1 --quality medium --shot 120:street --shot 140:mirror --shot 200:dust \
   --shot 345:pickup --shot 480:traffic
 run C --out "$out" --size 1280x720 --step 0.05 --level 1 --quality low --shot 140:mirror_low
 # Level 1 again: four seconds in the truck passes under the start banner,
