@@ -93,6 +93,9 @@ class Engine {
   T* findFirst() const;
   // Every awoken component of exactly this class, in creation order (fast; no casts).
   const std::vector<Component*>& componentsOf(const ClassInfo& info) const;
+  // Grows whenever a component joins or leaves those lists: what keeps its own
+  // list drawn from them knows when to draw it again.
+  unsigned long componentsVersion() const { return componentsVersion_; }
   // Grows whenever a component of a watched class appears or goes, is
   // switched on or off (itself or through its object), or its object gets a
   // new parent: the physics watches its own classes and rebuilds its picture
@@ -228,6 +231,7 @@ class Engine {
   bool launched_ = false;
   bool quitRequested_ = false;
   bool devMode_ = false;
+  unsigned long componentsVersion_ = 0;
   struct StructureWatch {
     std::vector<const ClassInfo*> classes;
     unsigned long version = 0;

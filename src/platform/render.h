@@ -22,15 +22,23 @@ class Material {
 
   const std::string& name() const { return name_; }
   const std::string& shader() const { return shader_; }
-  void setShader(std::string shader) { shader_ = std::move(shader); }
+  void setShader(std::string shader) {
+    shader_ = std::move(shader);
+    ++version_;
+  }
 
-  void setFloat(const std::string& prop, float v) { props_[prop] = v; }
-  void setColor(const std::string& prop, glm::vec4 c) { props_[prop] = c; }
-  void setVector(const std::string& prop, glm::vec4 v) { props_[prop] = v; }
-  void setMatrix(const std::string& prop, const glm::mat4& m) { props_[prop] = m; }
+  void setFloat(const std::string& prop, float v) { set(prop, v); }
+  void setColor(const std::string& prop, glm::vec4 c) { set(prop, c); }
+  void setVector(const std::string& prop, glm::vec4 v) { set(prop, v); }
+  void setMatrix(const std::string& prop, const glm::mat4& m) { set(prop, m); }
   // Textures are named by their resource path (or a render texture's name).
-  void setTexture(const std::string& prop, std::string texture) { props_[prop] = std::move(texture); }
-  void setTextureOffset(const std::string& prop, glm::vec2 offset) { offsets_[prop] = offset; }
+  void setTexture(const std::string& prop, std::string texture) { set(prop, std::move(texture)); }
+  void setTextureOffset(const std::string& prop, glm::vec2 offset) {
+    offsets_[prop] = offset;
+    ++version_;
+  }
+  // Grows with every change: what was baked from the material knows when it is out of date.
+  unsigned version() const { return version_; }
 
   bool hasProperty(const std::string& prop) const { return props_.count(prop) != 0; }
   float getFloat(const std::string& prop, float fallback = 0.0f) const;
@@ -50,6 +58,12 @@ class Material {
   std::string shader_ = "Standard";
   std::map<std::string, Property> props_;
   std::map<std::string, glm::vec2> offsets_;
+  unsigned version_ = 0;
+
+  void set(const std::string& prop, Property value) {
+    props_[prop] = std::move(value);
+    ++version_;
+  }
 };
 
 // A picture: a rectangle (pixels) of a texture.

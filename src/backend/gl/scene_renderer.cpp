@@ -23,7 +23,6 @@ namespace {
 // The sun's direction, toward it: high, from the front left.
 const glm::vec3 kSunDir = glm::normalize(glm::vec3(-0.35f, 0.85f, -0.45f));
 constexpr float kFogDensity = 0.0045f;
-const char* kMirrorShader = "FX/MirrorReflection";
 const char* kReflectionProperty = "_ReflectionTex";
 // A material with this float at 1 lays its picture on by the metre (_MainTex_ST: repeats per metre);
 // _TileStep rounds the repeats across a face to a whole number of that step, so a facade
@@ -63,11 +62,16 @@ struct Frustum {
     }
     return false;
   }
+  // Wholly behind one plane: even the box's corner farthest along it is.
+  bool boxOutside(glm::vec3 min, glm::vec3 max) const {
+    for (int i = 0; i < count; ++i) {
+      const glm::vec3 n(planes[i]);
+      const glm::vec3 far(n.x > 0.0f ? max.x : min.x, n.y > 0.0f ? max.y : min.y, n.z > 0.0f ? max.z : min.z);
+      if (glm::dot(n, far) + planes[i].w < 0.0f) return true;
+    }
+    return false;
+  }
 };
-
-bool isUnlit(const std::string& shader) {
-  return shader.rfind("Unlit", 0) == 0 || shader.rfind("UI/", 0) == 0 || shader.rfind("Sprites/", 0) == 0;
-}
 
 // Bodies, walkers and animated things move about: they get blob shadows.
 bool castsBlob(const Object& o) {
@@ -124,8 +128,13 @@ SceneRenderer::~SceneRenderer() {
   for (View* v : {&screen_, &texture_, &shadow_}) {
     if (v->instanceBuffer) glDeleteBuffers(1, &v->instanceBuffer);
   }
+  for (GpuBatch& g : gpuBatches_) {
+    glDeleteVertexArrays(1, &g.vao);
+    glDeleteBuffers(1, &g.vertices);
+    glDeleteBuffers(1, &g.indices);
+  }
   if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
-  for (Program* p : {&lit_, &shadowed_, &mirror_, &depth_}) {
+  for (Program* p : {&lit_, &shadowed_, &mirror_, &depth_, &litBaked_, &shadowedBaked_, &depthBaked_}) {
     if (p->id) glDeleteProgram(p->id);
   }
   if (skyProgram_) glDeleteProgram(skyProgram_);
@@ -134,12 +143,9 @@ SceneRenderer::~SceneRenderer() {
   if (puffTexture_) glDeleteTextures(1, &puffTexture_);
 }
 
-bool SceneRenderer::buildProgram(Program& p, const std::string& defines, std::string& why) {
-  if (&p == &depth_) {
-    p.id = gl::buildProgram(scene_shaders::kDepthVertex, scene_shaders::kDepthFragment, why);
-  } else {
-    p.id = gl::buildProgram(scene_shaders::meshVertex(defines).c_str(), scene_shaders::meshFragment(defines).c_str(), why);
-  }
+bool SceneRenderer::buildProgram(Program& p, const std::string& vertex, const std::string& fragment,
+                                 std::string& why) {
+  p.id = gl::buildProgram(vertex.c_str(), fragment.c_str(), why);
   if (!p.id) return false;
   auto at = [&p](const char* name) { return glGetUniformLocation(p.id, name); };
   p.viewProj = at("uViewProj");
@@ -158,8 +164,14 @@ bool SceneRenderer::buildProgram(Program& p, const std::string& defines, std::st
 }
 
 bool SceneRenderer::init(std::string& why) {
-  if (!buildProgram(lit_, "", why) || !buildProgram(shadowed_, "#define SHADOWS 1\n", why) ||
-      !buildProgram(mirror_, "#define MIRROR 1\n", why) || !buildProgram(depth_, "", why)) {
+  auto mesh = [&why, this](Program& p, const std::string& defines) {
+    return buildProgram(p, scene_shaders::meshVertex(defines), scene_shaders::meshFragment(defines), why);
+  };
+  const std::string baked = "#define BAKED 1\n";
+  if (!mesh(lit_, "") || !mesh(shadowed_, "#define SHADOWS 1\n") || !mesh(mirror_, "#define MIRROR 1\n") ||
+      !mesh(litBaked_, baked) || !mesh(shadowedBaked_, baked + "#define SHADOWS 1\n") ||
+      !buildProgram(depth_, scene_shaders::kDepthVertex, scene_shaders::kDepthFragment, why) ||
+      !buildProgram(depthBaked_, scene_shaders::kDepthBakedVertex, scene_shaders::kDepthFragment, why)) {
     return false;
   }
   skyProgram_ = gl::buildProgram(scene_shaders::kSkyVertex, scene_shaders::kSkyFragment, why);
@@ -252,8 +264,7 @@ void SceneRenderer::gather(Engine& engine, Camera* camera, View& view, Pass pass
     wanted_.clear();
   }
   const Frustum frustum(view.viewProj, pass != Pass::Texture);
-  for (Component* c : engine.componentsOf(MeshRenderer::staticClass())) {
-    auto* r = static_cast<MeshRenderer*>(c);
+  for (MeshRenderer* r : still_.loose(engine)) {
     if (!r->visible || !r->isActiveAndEnabled()) continue;
     glm::mat4 model = glm::scale(r->transform().localToWorld(), r->size);
     float radius = 0.5f * std::sqrt(glm::dot(glm::vec3(model[0]), glm::vec3(model[0])) +
@@ -275,7 +286,7 @@ void SceneRenderer::gather(Engine& engine, Camera* camera, View& view, Pass pass
       for (const auto& comp : r->object().components()) comp->onWillRender(*camera);
     }
     const Material* m = r->material(0).get();
-    const bool mirror = m && m->shader() == kMirrorShader;
+    const bool mirror = m && m->shader() == kMirrorShaderName;
     // A mirror is not seen in reflections (it is the plane they are cut at), nor casts shadows.
     if (mirror && pass != Pass::Screen) continue;
 
@@ -290,7 +301,7 @@ void SceneRenderer::gather(Engine& engine, Camera* camera, View& view, Pass pass
         glm::vec2 offset = m->getTextureOffset("_MainTex");
         inst.uvTransform = glm::vec4(st.x, st.y, st.z + offset.x, st.w + offset.y);
       }
-      if (isUnlit(m->shader())) inst.params.x = 0.0f;
+      if (shaderIsUnlit(m->shader())) inst.params.x = 0.0f;
       if (m->getFloat(kWorldUvProperty) > 0.5f) {
         inst.params.y = 1.0f;
         inst.params.z = m->getFloat(kTileStepProperty);
@@ -325,6 +336,107 @@ void SceneRenderer::gather(Engine& engine, Camera* camera, View& view, Pass pass
   if (pass == Pass::Screen) {
     gatherParticles(engine, view, textures);
     addBlobs(view);
+  }
+  pickMerged(view, pass, textures);
+}
+
+void SceneRenderer::uploadMerged() {
+  const auto& batches = still_.batches();
+  while (gpuBatches_.size() < batches.size()) {
+    GpuBatch g;
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vertices);
+    glGenBuffers(1, &g.indices);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vertices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(BakedVertex));
+    auto attribute = [](GLuint at, GLint n, size_t offset) {
+      glEnableVertexAttribArray(at);
+      glVertexAttribPointer(at, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+    };
+    attribute(0, 3, offsetof(BakedVertex, position));
+    attribute(1, 3, offsetof(BakedVertex, normal));
+    attribute(2, 2, offsetof(BakedVertex, uv));
+    attribute(3, 4, offsetof(BakedVertex, color));
+    attribute(4, 2, offsetof(BakedVertex, lit));  // lit, then foot
+    gpuBatches_.push_back(g);
+  }
+  for (size_t i = 0; i < batches.size(); ++i) {
+    const StaticBatches::Batch& b = batches[i];
+    GpuBatch& g = gpuBatches_[i];
+    if (g.version == b.version) continue;
+    g.version = b.version;
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * sizeof(BakedVertex)), b.vertices.data(),
+                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.indices.size() * sizeof(uint32_t)),
+                 b.indices.data(), GL_STATIC_DRAW);
+  }
+  glBindVertexArray(0);
+}
+
+// The squares of the merged meshes in sight, near to far within each mesh;
+// on the screen each square leaves out its members too small for the
+// distance of its nearest corner, as a single renderer would be left out.
+void SceneRenderer::pickMerged(View& view, Pass pass, gl::TextureCache& textures) {
+  view.merged.clear();
+  const Frustum frustum(view.viewProj, pass != Pass::Texture);
+  const auto& batches = still_.batches();
+  std::vector<std::pair<float, const StaticBatches::Cell*>> inSight;
+  for (size_t i = 0; i < batches.size() && i < gpuBatches_.size(); ++i) {
+    const StaticBatches::Batch& b = batches[i];
+    inSight.clear();
+    for (const StaticBatches::Cell& c : b.cells) {
+      if (frustum.boxOutside(c.min, c.max)) continue;
+      inSight.emplace_back(StaticBatches::distanceToBox(view.eye, c.min, c.max), &c);
+    }
+    View::Merged m{i, 0, {}, {}, -1e30f};
+    // In the order they lie in the mesh, so that whole squares side by side join into one run:
+    // a software renderer pays for each run it is given.
+    uint32_t runEnd = ~0u;
+    for (const auto& [distance, c] : inSight) {
+      const uint32_t whole = c->indexEnd.back() - c->firstIndex;
+      const uint32_t count = pass == Pass::Screen ? StaticBatches::indexCountAt(*c, distance, preset_.detailAngle) : whole;
+      if (count == 0) continue;
+      if (c->firstIndex == runEnd) {
+        m.counts.back() += static_cast<GLsizei>(count);
+      } else {
+        m.counts.push_back(static_cast<GLsizei>(count));
+        m.starts.push_back(reinterpret_cast<const void*>(static_cast<size_t>(c->firstIndex) * sizeof(uint32_t)));
+      }
+      runEnd = count == whole ? c->indexEnd.back() : ~0u;
+      // As a batch of single parts is keyed: its farthest member, the big ones later.
+      const float reach = distance + glm::length(c->max - c->min) + 2.0f * c->radius.front();
+      m.key = std::max(m.key, reach);
+    }
+    if (m.counts.empty()) continue;
+    m.texture = pass == Pass::Shadow || b.texture.empty() ? textures.white() : textures.get(b.texture).id;
+    view.merged.push_back(std::move(m));
+  }
+  std::sort(view.merged.begin(), view.merged.end(),
+            [](const View::Merged& x, const View::Merged& y) { return x.key < y.key; });
+}
+
+void SceneRenderer::drawMerged(const View& view, const Program& program, size_t only) {
+  for (size_t k = 0; k < view.merged.size(); ++k) {
+    if (only != kAllMerged && k != only) continue;
+    const View::Merged& m = view.merged[k];
+    glBindVertexArray(gpuBatches_[m.batch].vao);
+    if (program.textured >= 0) {
+      glBindTexture(GL_TEXTURE_2D, m.texture);
+      glUniform1i(program.textured, m.texture != whiteTexture_);
+    }
+    const auto runs = static_cast<GLsizei>(m.counts.size());
+#ifdef __EMSCRIPTEN__
+    // WebGL2 has no multi-draw without an extension.
+    for (GLsizei i = 0; i < runs; ++i) glDrawElements(GL_TRIANGLES, m.counts[i], GL_UNSIGNED_INT, m.starts[i]);
+#else
+    glMultiDrawElements(GL_TRIANGLES, m.counts.data(), GL_UNSIGNED_INT, m.starts.data(), runs);
+#endif
+    ++stats_.drawCalls;
+    stats_.merged += runs;
   }
 }
 
@@ -464,11 +576,12 @@ void SceneRenderer::drawSky(const View& view, const Sky& sky) {
   ++stats_.drawCalls;
 }
 
-void SceneRenderer::drawBatches(const View& view, const Program& program, Kind kind, bool transparent) {
+void SceneRenderer::drawBatches(const View& view, const Program& program, Kind kind, bool transparent, float fromKey,
+                                float toKey) {
   for (size_t n = 0; n < view.order.size(); ++n) {
     const size_t i = transparent ? view.order[view.order.size() - 1 - n] : view.order[n];
     const Batch& b = view.batches[i];
-    if (b.transparent != transparent || b.kind != kind) continue;
+    if (b.transparent != transparent || b.kind != kind || b.lastKey < fromKey || b.lastKey >= toKey) continue;
     const GpuMesh& m = meshes_[static_cast<int>(b.mesh)];
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, view.instanceBuffer);
@@ -527,11 +640,25 @@ void SceneRenderer::drawView(const View& view, const Sky& sky, bool mirrored, gl
   // A mirrored view turns every face's winding round.
   glFrontFace(mirrored ? GL_CW : GL_CCW);
   glDisable(GL_BLEND);
+  glActiveTexture(GL_TEXTURE0);
+  // The merged meshes take their turns among the single parts' batches by
+  // the same key: where two faces lie in one plane (a bay marked on a
+  // pavement) the one drawn later shows, as before the town was merged.
+  const Program& lit = withShadows ? shadowed_ : lit_;
+  const Program& baked = withShadows ? shadowedBaked_ : litBaked_;
+  float fromKey = -1e30f;
+  for (size_t i = 0; i < view.merged.size(); ++i) {
+    if (!view.upload.empty()) {
+      useProgram(lit, view, sky, size);
+      drawBatches(view, lit, Kind::Lit, false, fromKey, view.merged[i].key);
+    }
+    useProgram(baked, view, sky, size);
+    drawMerged(view, baked, i);
+    fromKey = view.merged[i].key;
+  }
   if (!view.upload.empty()) {
-    const Program& lit = withShadows ? shadowed_ : lit_;
     useProgram(lit, view, sky, size);
-    glActiveTexture(GL_TEXTURE0);
-    drawBatches(view, lit, Kind::Lit, false);
+    drawBatches(view, lit, Kind::Lit, false, fromKey);
     useProgram(mirror_, view, sky, size);
     drawBatches(view, mirror_, Kind::Mirror, false);
   }
@@ -616,6 +743,9 @@ void SceneRenderer::drawShadowMap(Engine& engine, Camera& camera, gl::TextureCac
   glUseProgram(depth_.id);
   glUniformMatrix4fv(depth_.viewProj, 1, GL_FALSE, glm::value_ptr(shadow_.viewProj));
   drawBatches(shadow_, depth_, Kind::Lit, false);
+  glUseProgram(depthBaked_.id);
+  glUniformMatrix4fv(depthBaked_.viewProj, 1, GL_FALSE, glm::value_ptr(shadow_.viewProj));
+  drawMerged(shadow_, depthBaked_);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_DEPTH_TEST);
 }
@@ -649,6 +779,7 @@ void SceneRenderer::draw(Engine& engine, GLuint framebuffer, glm::ivec2 size, gl
     return;
   }
   if (!camera->customMatrices && size.y > 0) camera->aspect = static_cast<float>(size.x) / size.y;
+  if (still_.refresh(engine)) uploadMerged();
   const glm::vec3 background(camera->background);
   Sky sky;
   sky.zenith = background * 0.85f;

@@ -19,6 +19,7 @@
 
 #include "engine/render/primitive_meshes.h"
 #include "engine/render/render_quality.h"
+#include "engine/render/static_batches.h"
 #include "backend/gl/render_target.h"
 
 namespace bd {
@@ -39,6 +40,7 @@ class SceneRenderer {
     int drawCalls = 0;
     int reflections = 0;  // render textures drawn this frame
     int blobs = 0;
+    int merged = 0;  // merged meshes of still parts drawn (a draw call each)
   };
 
   SceneRenderer() = default;
@@ -90,6 +92,20 @@ class SceneRenderer {
     std::vector<size_t> firstInstance;
     std::vector<Instance> upload;
     GLuint instanceBuffer = 0;
+    // A merged mesh's runs in sight: index counts and where each starts.
+    struct Merged {
+      size_t batch;
+      GLuint texture;
+      std::vector<GLsizei> counts;
+      std::vector<const void*> starts;
+      float key;  // drawing order among the single parts' batches
+    };
+    std::vector<Merged> merged;  // the still parts' meshes with a square in sight
+  };
+  // A merged mesh on the GPU, as StaticBatches baked it.
+  struct GpuBatch {
+    GLuint vao = 0, vertices = 0, indices = 0;
+    unsigned long version = 0;
   };
   struct GpuMesh {
     GLuint vao = 0, vertices = 0, indices = 0;
@@ -117,7 +133,11 @@ class SceneRenderer {
     long lastUsed = 0;
   };
 
-  bool buildProgram(Program& p, const std::string& defines, std::string& why);
+  bool buildProgram(Program& p, const std::string& vertex, const std::string& fragment, std::string& why);
+  void uploadMerged();
+  void pickMerged(View& view, Pass pass, gl::TextureCache& textures);
+  static constexpr size_t kAllMerged = ~size_t{0};
+  void drawMerged(const View& view, const Program& program, size_t only = kAllMerged);
   void gather(Engine& engine, Camera* camera, View& view, Pass pass, gl::TextureCache& textures);
   void addInstance(View& view, Primitive mesh, GLuint texture, Kind kind, const Instance& inst, float key);
   void gatherLines(Engine& engine, View& view, Pass pass, gl::TextureCache& textures);
@@ -126,7 +146,9 @@ class SceneRenderer {
   void addBlobs(View& view);
   void finish(View& view);
   void drawView(const View& view, const Sky& sky, bool mirrored, glm::ivec2 size, bool withShadows);
-  void drawBatches(const View& view, const Program& program, Kind kind, bool transparent);
+  // The batches of that kind whose key lies in [fromKey, toKey).
+  void drawBatches(const View& view, const Program& program, Kind kind, bool transparent, float fromKey = -1e30f,
+                   float toKey = 1e30f);
   void drawSky(const View& view, const Sky& sky);
   void useProgram(const Program& p, const View& view, const Sky& sky, glm::ivec2 size);
   void drawTextures(Engine& engine, const Sky& sky, gl::TextureCache& textures);
@@ -136,6 +158,9 @@ class SceneRenderer {
 
   GpuMesh meshes_[static_cast<int>(Primitive::Count)];
   Program lit_, shadowed_, mirror_, depth_;
+  Program litBaked_, shadowedBaked_, depthBaked_;
+  StaticBatches still_;
+  std::vector<GpuBatch> gpuBatches_;
   GLuint skyProgram_ = 0, skyVao_ = 0, stretchProgram_ = 0;
   GLint uSkyInvViewProj_ = -1, uSkyCameraPos_ = -1, uSkyZenith_ = -1, uSkyHorizon_ = -1, uSkyCloudLayers_ = -1;
   GLuint whiteTexture_ = 0, blobTexture_ = 0, puffTexture_ = 0;

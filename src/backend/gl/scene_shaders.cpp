@@ -13,13 +13,24 @@ const char* kMeshVertexBody = R"(
 #ifndef SHADOWS
 #define SHADOWS 0
 #endif
+#ifndef BAKED
+#define BAKED 0
+#endif
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+#if BAKED
+// A merged mesh of parts that keep still: in world space, with each part's
+// colour, light share, picture coordinates and foot shade worked out per
+// vertex as below (static_batches.cpp).
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec2 aLitFoot;
+#else
 layout(location = 3) in mat4 aModel;
 layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec4 aUvTransform;
 layout(location = 9) in vec4 aParams;
+#endif
 uniform mat4 uViewProj;
 uniform vec3 uCameraPos;
 uniform vec3 uSunDir;
@@ -33,24 +44,35 @@ out vec3 vShadowPos;
 out vec3 vSunLight;
 #endif
 void main() {
+#if BAKED
+  vec4 world = vec4(aPosition, 1.0);
+  vec3 n = normalize(aNormal);
+  float litShare = aLitFoot.x;
+#else
   vec4 world = aModel * vec4(aPosition, 1.0);
   // Models are rotation times per-axis scale: dividing by the squared scale
   // turns the normal the way the inverse transpose would.
   mat3 m = mat3(aModel);
   vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
   vec3 n = normalize(m * (aNormal / max(scale2, vec3(1e-8))));
+  float litShare = aParams.x;
+#endif
   float sun = max(dot(n, uSunDir), 0.0);
   float sky = 0.5 + 0.5 * n.y;
   vec3 ambient = mix(vec3(0.32, 0.31, 0.30), vec3(0.50, 0.54, 0.60), sky);
   vec3 sunLight = vec3(0.72, 0.68, 0.60) * sun;
 #if SHADOWS
-  vColor = vec4(aColor.rgb * mix(vec3(1.0), ambient, aParams.x), aColor.a);
-  vSunLight = aColor.rgb * sunLight * aParams.x;
+  vColor = vec4(aColor.rgb * mix(vec3(1.0), ambient, litShare), aColor.a);
+  vSunLight = aColor.rgb * sunLight * litShare;
   vShadowPos = (uShadowMatrix * world).xyz;
 #else
-  vColor = vec4(aColor.rgb * mix(vec3(1.0), ambient + sunLight, aParams.x), aColor.a);
+  vColor = vec4(aColor.rgb * mix(vec3(1.0), ambient + sunLight, litShare), aColor.a);
 #endif
   vFromCamera = world.xyz - uCameraPos;
+#if BAKED
+  vUv = aUv;
+  vFoot = aLitFoot.y;
+#else
   // Laid on in metres (params.y 1): a face's 0..1 stretched by its size, so a
   // picture repeats by the metre on a wall or road of any size; with a tile
   // step (params.z) the repeats round to whole steps, the picture stretching
@@ -64,6 +86,7 @@ void main() {
   // A wall's foot in the shade of the ground it meets (params.w: how high
   // the shade reaches, in metres); 1 and more is out of it.
   vFoot = (aParams.w > 0.0 && an.y < 0.5) ? (aPosition.y + 0.5) * size.y / aParams.w : 1.0;
+#endif
   gl_Position = uViewProj * world;
 }
 )";
@@ -131,6 +154,12 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 3) in mat4 aModel;
 uniform mat4 uViewProj;
 void main() { gl_Position = uViewProj * (aModel * vec4(aPosition, 1.0)); }
+)";
+
+const char* kDepthBakedVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * vec4(aPosition, 1.0); }
 )";
 
 const char* kDepthFragment = R"(

@@ -193,6 +193,7 @@ void Engine::subtreeTouched(const Object& o) {
 void Engine::registerCallbacks(Component& c) {
   structureTouched(c);
   byClass_[c.info_].push_back(&c);
+  ++componentsVersion_;
   const CallbackMask& m = c.info_->callbacks;
   if (m.update) updateList_.push_back(&c);
   if (m.lateUpdate) lateUpdateList_.push_back(&c);
@@ -374,6 +375,7 @@ void Engine::compactCallbackLists() {
     list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
   }
   for (auto& [info, list] : byClass_) list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
+  ++componentsVersion_;
 }
 
 void Engine::applySceneLoad(int index) {

@@ -44,6 +44,7 @@ void Material::copyPropertiesFrom(const Material& other) {
   shader_ = other.shader_;
   props_ = other.props_;
   offsets_ = other.offsets_;
+  ++version_;
 }
 
 void MeshRenderer::describe(ClassBuilder<MeshRenderer>& c) {
