@@ -6,6 +6,7 @@
 #include "level/level_manager.h"
 #include "level/look_at_behaviour.h"
 #include "level/mission_complete.h"
+#include "level/pickup_stage.h"
 #include "level/scene_objects.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -35,6 +36,21 @@ constexpr float kPassingShift = 4.0f;
 constexpr float kClearAgain = 3.0f;
 // Wall seconds a panel is shown before the driver presses its button.
 constexpr float kReadingTime = 0.5f;
+// Into a bay: the truck runs straight along the bay's line for kStraightIn
+// before the spot (kStraightInAcross for a bay across the road), and leaves
+// its lane at least kLeaveLane before that, more the further the bay lies
+// from the lane, so that it swings in rather than cutting across the kerb;
+// past the spot the line runs on only to aim the wheels.
+constexpr float kStraightIn = 9.0f;
+constexpr float kStraightInAcross = 6.0f;
+constexpr float kLeaveLane = 8.0f;
+constexpr float kAimPastSpot = 20.0f;
+// Farther than this from the road's centre line the truck is off it, and
+// rejoins the road this far on.
+constexpr float kOffRoad = 5.0f;
+constexpr float kRejoinAfter = 10.0f;
+// Stopped this close to the spot, the truck stands in the bay.
+constexpr float kOnSpot = 0.3f;
 
 glm::vec2 flat(glm::vec3 v) { return {v.x, v.z}; }
 float flatDistance(glm::vec3 a, glm::vec3 b) { return glm::length(flat(a) - flat(b)); }
@@ -179,8 +195,14 @@ bool AutoDriver::handlePanels(LevelManager& level) {
     return true;
   }
   if (pickup && pickup->activeInHierarchy()) {
-    // In the zone: stop, then press.
+    // In the zone: on into the bay, stop on the spot, then press, standing
+    // a moment first as a player would with the button just up.
+    if (truck && !arrived_) {
+      if (!stoppedInBay(truck->transform().position())) return false;
+      arrived_ = true;
+    }
     if (truck && std::abs(truck->speedKmh) > 2.0f) return true;
+    if (!readFirst()) return true;
     if (auto* b = pickup->get<Button>(); b && b->interactable) {
       b->click();
       waitingForControl_ = true;
@@ -207,7 +229,16 @@ void AutoDriver::plan(glm::vec3 from, glm::vec3 goal) {
     float t = len2 > 0.0f ? glm::dot(flat(p) - flat(a), ab) / len2 : -1.0f;
     return t > 0.0f && t < 1.0f;
   };
-  if (nodes.size() >= 2 && between(from, nodes[0], nodes[1])) nodes.erase(nodes.begin());
+  if (nodes.size() >= 2 && between(from, nodes[0], nodes[1])) {
+    // Standing off the road, in a bay: back onto the road a little way on,
+    // rather than straight across the pavement and whatever stands on it.
+    const glm::vec2 a = flat(nodes[0]), road = flat(nodes[1]) - a;
+    const float t = glm::dot(flat(from) - a, road) / glm::dot(road, road);
+    const glm::vec3 rejoin = glm::mix(nodes[0], nodes[1], std::min(t + kRejoinAfter / glm::length(road), 0.9f));
+    const bool offRoad = glm::length(a + road * t - flat(from)) > kOffRoad;
+    nodes.erase(nodes.begin());
+    if (offRoad) nodes.insert(nodes.begin(), rejoin);
+  }
   if (nodes.size() >= 2 && between(goal, nodes[nodes.size() - 2], nodes.back())) nodes.pop_back();
 
   std::vector<glm::vec3> line{from};
@@ -225,8 +256,59 @@ void AutoDriver::plan(glm::vec3 from, glm::vec3 goal) {
     }
     line.push_back(p);
   }
-  line.push_back(goal);
+  arrived_ = false;
+  if (!hasBay_) {
+    line.push_back(goal);
+    route_ = RoutePath(std::move(line));
+    return;
+  }
+  pullIntoBay(line);
   route_ = RoutePath(std::move(line));
+  stopAlong_ = route_.progressAt(baySpot_);
+}
+
+void AutoDriver::pullIntoBay(std::vector<glm::vec3>& line) {
+  // Into the bay the way the road beside it is driven; when the road ends
+  // across the bay's line, the way from the road's end into it.
+  const glm::vec2 axis = glm::normalize(flat(bayAxis_));
+  const glm::vec2 spot = flat(baySpot_);
+  const glm::vec2 lastLeg = line.size() >= 2 ? flat(line.back()) - flat(line[line.size() - 2]) : glm::vec2(0.0f);
+  float way = glm::dot(spot - flat(line.back()), axis);
+  if (glm::length(lastLeg) > 1.0f && std::abs(glm::dot(glm::normalize(lastLeg), axis)) > 0.7f) {
+    way = glm::dot(lastLeg, axis);
+  }
+  const glm::vec2 ahead = way < 0.0f ? -axis : axis;
+  // A bay across the road is swung into from the far lane, through its open
+  // side rather than past the end of it, where the pavement has its houses.
+  const float toTheRight = glm::dot(spot - flat(line.back()), glm::vec2(ahead.y, -ahead.x));
+  const glm::vec2 entry = spot - ahead * (toTheRight < -2.0f * kLaneOffset ? kStraightInAcross : kStraightIn);
+  auto before = [&](glm::vec3 p) { return glm::dot(entry - flat(p), ahead); };
+
+  // The road at and past the entry is not driven: the truck turns off its
+  // lane toward the entry `leave` before it.
+  glm::vec3 dropped(0.0f);
+  bool droppedAny = false;
+  while (line.size() > 1 && before(line.back()) < 1.0f) {
+    dropped = line.back();
+    droppedAny = true;
+    line.pop_back();
+  }
+  const glm::vec3 kept = line.back();
+  const float sideways = std::abs(glm::dot(flat(kept) - spot, glm::vec2(ahead.y, -ahead.x)));
+  const float leave = std::max(kLeaveLane, 1.5f * sideways);
+  if (droppedAny && before(kept) > leave) {
+    const float t = (before(kept) - leave) / (before(kept) - before(dropped));
+    line.push_back(glm::mix(kept, dropped, t));
+  }
+  const float height = baySpot_.y;
+  line.push_back(glm::vec3(entry.x, height, entry.y));
+  line.push_back(baySpot_);
+  const glm::vec2 past = spot + ahead * kAimPastSpot;
+  line.push_back(glm::vec3(past.x, height, past.y));
+}
+
+bool AutoDriver::stoppedInBay(glm::vec3 here) const {
+  return !hasBay_ || route_.progressAt(here) >= stopAlong_ - kOnSpot;
 }
 
 bool AutoDriver::trafficAhead(const VehicleController& truck) const {
@@ -253,6 +335,16 @@ void AutoDriver::drive(LevelManager& level, VehicleController& truck) {
   const glm::vec3 here = truck.transform().position();
   const glm::vec3 goal = target->transform().position();
   if (flatDistance(goal, plannedGoal_) > 1.0f) {
+    // A goal with a pick-up film has its bay: the truck stops where the
+    // film's truck stands.
+    const Object* zone = target->parent();
+    const PickupStage* stage = zone ? zone->get<PickupStage>() : nullptr;
+    hasBay_ = stage && stage->stage;
+    if (hasBay_) {
+      const PickupStage::Spot spot = stage->filmSpot();
+      baySpot_ = spot.position;
+      bayAxis_ = spot.forward;
+    }
     plan(here, goal);
     bestDistance_ = 1e30f;
     sinceProgress_ = 0.0f;
@@ -260,7 +352,7 @@ void AutoDriver::drive(LevelManager& level, VehicleController& truck) {
 
   // Progress: the road still to drive shrinks.
   const float along = route_.progressAt(here);
-  const float left = route_.length() - along;
+  const float left = (hasBay_ ? stopAlong_ : route_.length()) - along;
   if (left < bestDistance_ - 1.0f) {
     bestDistance_ = left;
     sinceProgress_ = 0.0f;

@@ -128,6 +128,23 @@ void PickupStage::placeStage() {
   ct.setRotation(look);
 }
 
+PickupStage::Spot PickupStage::filmSpot() const {
+  if (!stage) return {};
+  const Transform& st = stage->transform();
+  glm::vec3 position = hasOriginals_ ? stageLocal_.position : st.localPosition();
+  glm::quat rotation = hasOriginals_ ? stageLocal_.rotation : st.localRotation();
+  if (const Object* parent = stage->parent()) {
+    const Transform& pt = parent->transform();
+    position = pt.position() + pt.rotation() * position;
+    rotation = pt.rotation() * rotation;
+  }
+  const glm::quat truckTurn = glm::angleAxis(glm::radians(truckYaw), glm::vec3(0, 1, 0));
+  glm::vec3 forward = rotation * truckTurn * glm::vec3(0, 0, 1);
+  forward.y = 0.0f;
+  return {position + rotation * truckAt,
+          glm::dot(forward, forward) > 1e-8f ? glm::normalize(forward) : glm::vec3(0, 0, 1)};
+}
+
 void PickupStage::paintFilmTruck() {
   Object* body = filmBody ? filmBody.get() : (stage ? partNamed(*stage, "Body") : nullptr);
   if (!playerBody || !body) return;

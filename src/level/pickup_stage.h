@@ -38,6 +38,15 @@ class PickupStage : public Component {
 
   bool showing() const { return showing_; }
 
+  // Where the film's truck stands as the scene placed it, before any film
+  // carried the stage off, and the way it faces (flat): the place in the
+  // bay a truck stops on to be filmed.
+  struct Spot {
+    glm::vec3 position{0.0f};
+    glm::vec3 forward{0.0f, 0.0f, 1.0f};
+  };
+  Spot filmSpot() const;
+
  private:
   struct Pose {
     glm::vec3 position{0.0f};

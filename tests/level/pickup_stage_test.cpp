@@ -104,6 +104,23 @@ TEST(PickupStage, EachFilmStartsFromThePlayersPlaceOfThatMoment) {
   EXPECT_FALSE(w.drawn("PlayerBody"));
 }
 
+// A driver stops where the film's truck stands as the scene placed it; a
+// film that carried the stage off to the player does not move that place.
+TEST(PickupStage, TheSpotToStopOnIsTheFilmTrucksPlaceInTheSceneBeforeAndAfterAFilm) {
+  StageWorld w;
+  const glm::vec3 scenePlace = w.at("Truck").position(), sceneHeading = w.at("Truck").forward();
+  for (bool filmed : {false, true}) {
+    if (filmed) {
+      w.filmStarts();
+      w.frames(1);
+      ASSERT_GT(glm::distance(w.at("Truck").position(), scenePlace), 1.0f) << "the film moved its truck";
+    }
+    const PickupStage::Spot spot = w.component<PickupStage>("Point")->filmSpot();
+    expectNear(spot.position, scenePlace, filmed ? "the spot after a film" : "the spot");
+    expectNear(spot.forward, sceneHeading, filmed ? "its heading after a film" : "its heading");
+  }
+}
+
 TEST(PickupStage, ThePlayersTruckIsDrawnAgainWhenThePointSwitchesOff) {
   StageWorld w;
   w.filmStarts();

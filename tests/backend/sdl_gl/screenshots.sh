@@ -49,9 +49,9 @@ journey() {
 }
 journey zh_CN.UTF-8 "" --key 236:Down --shot 238:menu_focus
 journey en_US.UTF-8 _en
-# The bot's level 1 in English: the truck in the first point's zone, the
-# pick-up button up (the README's pick-up).
-run en_US.UTF-8 --out "$out" --size 1280x720 --step 0.05 --level 1 --shot 330:point
+# The bot's level 1 in English: the truck pulling up in the first point's
+# bay, the pick-up button up, the bins beside the cab (the README's pick-up).
+run en_US.UTF-8 --out "$out" --size 1280x720 --step 0.05 --level 1 --shot 368:point
 # The wheel instead of the arrows, held turned by a finger over its top.
 run zh_CN.UTF-8 --out "$out" --size 1280x720 --step 0.05 \
   --click 240:640,320 --click 260:640,380 --click 290:640,550 \
@@ -71,7 +71,7 @@ run C --out "$out" --size 1280x720 --step 0.05 \
 # seconds, the truck at the level's collection point during its pick-up, and
 # a traffic car crossing ahead as it nears the depot.
 run C --out "$out" --size 1280x720 --step 0.05 --level 1 --quality medium --shot 120:street --shot 140:mirror --shot 200:dust \
-  --shot 345:pickup --shot 480:traffic
+  --shot 410:pickup --shot 550:traffic
 run C --out "$out" --size 1280x720 --step 0.05 --level 1 --quality low --shot 140:mirror_low
 # Level 1 again: four seconds in the truck passes under the start banner,
 # which fades rather than pulling the camera in to the roof; thirteen seconds
@@ -80,11 +80,11 @@ run C --out "$out" --size 1280x720 --step 0.05 --level 1 --quality low --shot 14
 run C --out "$out" --size 1280x720 --step 0.05 --level 1 \
   --shot 82:banner --shot 260:guide --key 270:C --key 285:C --shot 320:cab
 # Level 3's first point, the film of its pick-up playing.
-run C --out "$out" --size 1280x720 --step 0.05 --level 3 --shot 480:pickup_film
+run C --out "$out" --size 1280x720 --step 0.05 --level 3 --shot 540:pickup_film
 # Level 1 played to its win by the bot, the outcome panel's main-menu button,
 # then the menu's language button: the coins won show, and the menu speaks English.
 run zh_CN.UTF-8 --out "$out" --size 1280x720 --step 0.05 --level 1 \
-  --shot 800:won --click 810:280,560 --shot 1000:menu_after_win --click 1005:1180,60 --shot 1020:menu_english
+  --shot 940:won --click 950:280,560 --shot 1140:menu_after_win --click 1145:1180,60 --shot 1160:menu_english
 python3 "$here/check_shots.py" "$out"
 if [ "${3:-}" = "--docs" ]; then
   docs="$here/../../../docs/screenshots"
