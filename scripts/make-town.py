@@ -23,6 +23,7 @@ import random
 import re
 from pathlib import Path
 
+import town_clearance
 from town_parts import (CAR_PAINTS, CLOTHES, SKIN, STYLES, TREE_KINDS, bench_prefab, box, building_parts, bush_prefab,
                         car_body,
                         fence_post_prefab, figure, hydrant_prefab, lamp_prefab, litter_bin_prefab, materials,
@@ -42,6 +43,14 @@ ZONE_OFFSET = 9.0                 # zone centre from the road's centre line
 BAY_DEPTH, BAY_LENGTH = 8.0, 16.0  # the lay-by cut into the pavement
 TRUCK_START = (2.0, 0.0)          # northbound lane of column 2, between rows 1 and 2
 DROP_OFF = (0.0, 162.0)           # the yard north of the top road, entered from junction (2, 4)
+# Street furniture and park fences stand back this far from the ends of a
+# lay-by (a truck swings in and out of one at an angle), and across the road
+# ACROSS_ROOM on from its end where a truck turning round out of it comes out.
+TURN_ROOM, ACROSS_ROOM = 16.0, 10.0
+# The pavement left of the start, kept free of street furniture: a truck whose
+# first point lies behind it turns round over it (from the right-hand lane a
+# turn round swings left, across the road and up its kerb).
+START_TURN = (TRUCK_START[0] - 12, TRUCK_START[1] - 6, TRUCK_START[0], TRUCK_START[1] + 10)
 
 # Each collection point lies beside the middle of one road segment, on its
 # east (+x) side for a north-south segment V(column, row) -- the one from row
@@ -215,6 +224,23 @@ def zone_keepout(kind, c, r, margin=2.0):
     return (x - 5 - margin, z - 5 - margin, x + 5 + margin, z + 5 + margin)
 
 
+def turning_rooms(kind, c, r):
+    """The pavements a truck drives over as it pulls into a lay-by at an
+    angle and out again, or turns round out of it: along the lay-by's kerb,
+    TURN_ROOM on from either end; and across the road, where it comes out of
+    the turn heading back (south from a north-south lay-by, whose truck faces
+    north; east from an east-west one, whose truck faces west), ACROSS_ROOM
+    on that way, as deep as a lay-by."""
+    x0, z0, x1, z1 = bay_rect(kind, c, r)
+    if kind == "V":
+        across = XS[c] - ROAD / 2
+        return [(x0 - 1, z0 - TURN_ROOM, x1 + 1, z1 + TURN_ROOM),
+                (across - BAY_DEPTH - 1, z0 - ACROSS_ROOM, across + 1, z1)]
+    across = ZS[r] - ROAD / 2
+    return [(x0 - TURN_ROOM, z0 - 1, x1 + TURN_ROOM, z1 + 1),
+            (x0, across - BAY_DEPTH - 1, x1 + ACROSS_ROOM, across + 1)]
+
+
 def overlaps(a, b):
     return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
 
@@ -282,34 +308,37 @@ def kerbs(rect, holes):
 
 def furniture(rect, keepouts, look, name):
     """Lamps, street trees, benches with a bin, a hydrant: along the block's
-    four edges on the pavement, clear of the lay-bys and the walkers' line
-    1.5 m in from the kerb. Yaw turns each one's +z toward its road."""
+    four edges on the pavement, clear of the walkers' line 1.5 m in from the
+    kerb and of `keepouts` (the lay-bys and where trucks turn). Yaw turns
+    each one's +z toward its road."""
     x0, z0, x1, z1 = rect
     edges = [  # start, direction along, inward normal, yaw facing the road
         ((x0, z0), (0, 1), (1, 0), -90), ((x1, z1), (0, -1), (-1, 0), 90),
         ((x1, z0), (-1, 0), (0, 1), 180), ((x0, z1), (1, 0), (0, -1), 0)]
     kids = []
 
-    def place(prefab, along, inset, start, d, n, yaw, tag):
-        x = start[0] + d[0] * along + n[0] * inset
-        z = start[1] + d[1] * along + n[1] * inset
-        if any(overlaps((x - 1, z - 1, x + 1, z + 1), k) for k in keepouts):
-            return
-        kids.append({"prefab": prefab, "name": f"{name}{tag}", "position": r3([x, h(z) + KERB, z]),
-                     "rotation": [0, yaw, 0]})
+    def place(prefab, alongs, inset, start, d, n, yaw, tag):
+        """At the first of the places along the edge that is clear, if any."""
+        for along in alongs:
+            x = start[0] + d[0] * along + n[0] * inset
+            z = start[1] + d[1] * along + n[1] * inset
+            if not any(overlaps((x - 1, z - 1, x + 1, z + 1), k) for k in keepouts):
+                kids.append({"prefab": prefab, "name": f"{name}{tag}", "position": r3([x, h(z) + KERB, z]),
+                             "rotation": [0, yaw, 0]})
+                return
 
     for e, (start, d, n, yaw) in enumerate(edges):
         length = abs(x1 - x0) if d[1] == 0 else abs(z1 - z0)
-        for i, along in enumerate(range(6, int(length) - 3, 16)):
+        for i, along in enumerate(range(10, int(length) - 3, 16)):
             if i % 2 == 0:
-                place("Lamp", along, 0.6, start, d, n, yaw, f"Lamp{e}_{i}")
+                place("Lamp", [along], 0.6, start, d, n, yaw, f"Lamp{e}_{i}")
             else:
-                place("StreetTree", along, 1.0, start, d, n, yaw, f"Tree{e}_{i}")
+                place("StreetTree", [along], 1.0, start, d, n, yaw, f"Tree{e}_{i}")
         if look.random() < 0.6:
             at = look.choice([12, 24, 36])
-            place("Bench", at, 2.6, start, d, n, yaw, f"Bench{e}")
-            place("LitterBin", at + 1.4, 2.6, start, d, n, yaw, f"LitterBin{e}")
-    place("Hydrant", 3, 0.6, edges[0][0], edges[0][1], edges[0][2], 0, "Hydrant")
+            place("Bench", [at], 2.6, start, d, n, yaw, f"Bench{e}")
+            place("LitterBin", [at + 1.4], 2.6, start, d, n, yaw, f"LitterBin{e}")
+    place("Hydrant", [18, 34], 0.6, *edges[1], "Hydrant")  # on the east edge, which no lay-by cuts
     return kids
 
 
@@ -344,7 +373,9 @@ def building(rng, look, b, name):
                                                      0.6)}]}
 
 
-def park(inner, keepouts, look):
+def park(inner, keepouts, fence_gaps, look):
+    """A lawn with trees and bushes clear of `keepouts` and a fence round it
+    broken where it would cross `fence_gaps`."""
     kids = [flat_box("Lawn", (inner[0] + inner[2]) / 2, (inner[1] + inner[3]) / 2, inner[2] - inner[0],
                      inner[3] - inner[1], KERB + 0.02, 0.02, "LawnGrass")]
     trees = [(inner[0] + 5, inner[1] + 5), (inner[2] - 5, inner[1] + 5), (inner[0] + 5, inner[3] - 5),
@@ -363,10 +394,17 @@ def park(inner, keepouts, look):
     mx, mz = (x0 + x1) / 2, (z0 + z1) / 2
     rails = [((x0, z0), (mx - 2, z0)), ((mx + 2, z0), (x1, z0)), ((x0, z1), (mx - 2, z1)), ((mx + 2, z1), (x1, z1)),
              ((x0, z0), (x0, mz - 2)), ((x0, mz + 2), (x0, z1)), ((x1, z0), (x1, mz - 2)), ((x1, mz + 2), (x1, z1))]
-    for i, ((ax, az), (bx, bz)) in enumerate(rails):
-        if any(overlaps((min(ax, bx) - 0.2, min(az, bz) - 0.2, max(ax, bx) + 0.2, max(az, bz) + 0.2), k)
-               for k in keepouts):
-            continue
+    stretches = []
+    for i, ((ax, az), (bx, bz)) in enumerate(rails):  # each rail's runs clear of the keep-outs
+        along_x = az == bz
+        at, (lo, hi) = (az, (ax, bx)) if along_x else (ax, (az, bz))
+        gaps = [(k[0] - 0.2, k[2] + 0.2) if along_x else (k[1] - 0.2, k[3] + 0.2) for k in fence_gaps
+                if (k[1] if along_x else k[0]) - 0.2 < at < (k[3] if along_x else k[2]) + 0.2]
+        runs = cut(min(lo, hi), max(lo, hi), gaps)
+        for j, (u, v) in enumerate(runs):
+            ends = ((u, at), (v, at)) if along_x else ((at, u), (at, v))
+            stretches.append((f"{i}" if len(runs) == 1 else f"{i}_{j}", ends))
+    for i, ((ax, az), (bx, bz)) in stretches:
         cx, cz = (ax + bx) / 2, (az + bz) / 2
         sx, sz = max(abs(bx - ax), 0.06), max(abs(bz - az), 0.06)
         for level, y in (("Low", 0.35), ("High", 0.75)):
@@ -374,6 +412,10 @@ def park(inner, keepouts, look):
                          "rotation": [PITCH if sx < sz else 0, 0, 0],
                          "components": {"MeshRenderer": {"mesh": "box", "size": r3([sx, 0.07, sz]),
                                                          "materials": ["FenceWhite"]}}})
+        # The lower rail carries the stretch's collider: posts and rails as one
+        # wall 0.9 m high from the pavement, as thick as a post.
+        kids[-2]["components"]["Collider"] = {"shape": "box", "size": r3([max(sx, 0.12), 0.9, max(sz, 0.12)]),
+                                              "center": [0, 0.1, 0]}
         steps = int(max(sx, sz) // 4)
         for k in range(steps + 1):
             t = k / max(steps, 1)
@@ -388,6 +430,7 @@ def blocks(rng, look):
     half = ROAD / 2
     bays = {name: bay_rect(*seg) for name, seg in POINTS.items()}
     keepouts = [zone_keepout(*seg) for seg in POINTS.values()]
+    rooms = [room for seg in POINTS.values() for room in turning_rooms(*seg)]
     kids, lots = [], {}
     for c in range(len(XS) - 1):
         for r in range(len(ZS) - 1):
@@ -402,7 +445,8 @@ def blocks(rng, look):
                                       KERB + 0.015, KERB + 0.2, "Kerb"))
             inner = (rect[0] + 3, rect[1] + 3, rect[2] - 3, rect[3] - 3)  # inside the pavement
             if (c, r) in PARKS:
-                parts += park(inner, keepouts, look)
+                parts += park(inner, keepouts + [(b[0] - 1, b[1] - 1, b[2] + 1, b[3] + 1) for b in holes],
+                              keepouts + rooms, look)
             else:
                 mx, mz = (inner[0] + inner[2]) / 2, (inner[1] + inner[3]) / 2
                 quads = [(inner[0], inner[1], mx - 1.5, mz - 1.5), (mx + 1.5, inner[1], inner[2], mz - 1.5),
@@ -413,16 +457,18 @@ def blocks(rng, look):
                     x0 = rng.uniform(q[0], q[2] - w)
                     z0 = rng.uniform(q[1], q[3] - d)
                     b = [x0, z0, x0 + w, z0 + d]
-                    for k in keepouts:  # step back from a lay-by
+                    # Step back from a lay-by: its zone and the lay-by itself, which is
+                    # a little longer.
+                    for k in keepouts + holes:
                         if overlaps(b, k):
                             if k[0] <= rect[0] + 1:
                                 b[0] = max(b[0], k[2])
                             else:
                                 b[1] = max(b[1], k[3])
-                    if b[2] - b[0] < 6 or b[3] - b[1] < 6 or any(overlaps(b, k) for k in keepouts):
+                    if b[2] - b[0] < 6 or b[3] - b[1] < 6 or any(overlaps(b, k) for k in keepouts + holes):
                         continue
                     parts.append(building(rng, look, b, f"Building{i}"))
-            parts += furniture(rect, keepouts + [(b[0] - 1, b[1] - 1, b[2] + 1, b[3] + 1) for b in holes], look, "")
+            parts += furniture(rect, keepouts + [START_TURN] + rooms, look, "")
             lots[(c, r)] = (rect, holes)
             for part in parts:
                 part["name"] = f"Block{c}{r}{part['name']}"
@@ -436,9 +482,10 @@ def blocks(rng, look):
 
 
 def yard():
-    """The depot: a walled concrete yard with the hopper at its back, a shed
-    with roller doors and striped corners beside it, skips, a fuel tank, and
-    two car parks for the crews, all off the roads."""
+    """The depot: a walled concrete yard with the hopper at its back, skips,
+    a shed with roller doors and striped corners along the road east of it,
+    a fuel tank, and two car parks for the crews, all off the roads and the
+    lay-bys; all of it solid."""
     x, z = DROP_OFF
     z0 = ZS[-1] + ROAD / 2  # from the road's edge to the back wall
     kids = [flat_box("YardFloor", x, (z0 + z + 14) / 2, 24, z + 14 - z0, 0.04, 0.05, "YardFloor")]
@@ -456,11 +503,16 @@ def yard():
             kids.append({"name": name + "Band", "position": r3([wx, h(wz) + height - 0.12, wz]),
                          "components": {"MeshRenderer": {"mesh": "box", "size": r3([sx + 0.04, 0.24, sz + 0.04]),
                                                          "materials": ["DepotStripe"]}}})
-    sx0, sx1, sz0, sz1 = x + 16, x + 34, z - 4, z + 14
+    # The top road's collection points cut lay-bys into the verge either side
+    # of the yard, and a truck leaving one turns round on the verge behind it:
+    # the shed stands past the eastern one, the west car park back behind the
+    # western one.
+    sx0, sx1, sz0, sz1 = x + 42, x + 60, z + 2, z + 20
     sc = (sz0 + sz1) / 2
+    shed_size = r3([sx1 - sx0, 9, sz1 - sz0])
     shed = {"name": "DepotShed", "position": r3([(sx0 + sx1) / 2, h(sc), sc]),
-            "components": {"MeshRenderer": {"mesh": "box", "size": r3([sx1 - sx0, 9, sz1 - sz0]),
-                                            "materials": ["DepotShed"]}},
+            "components": {"MeshRenderer": {"mesh": "box", "size": shed_size, "materials": ["DepotShed"]},
+                           "Collider": {"shape": "box", "size": shed_size}},
             "children": [box(f"Door{i}", (dx, -1.5 + 0.4, -(sz1 - sz0) / 2 - 0.03), (4.4, 5.2, 0.06), "DepotDoor")
                          for i, dx in enumerate((-4.5, 4.5))] +
                         [box(f"Stripe{i}", (dx, -1.0, -(sz1 - sz0) / 2 - 0.05), (0.4, 6.6, 0.06), "DepotStripe")
@@ -469,17 +521,19 @@ def yard():
                          box("Sign", (0, 3.0, -(sz1 - sz0) / 2 - 0.05), (10, 1.2, 0.08), "DepotStripe")]}
     kids.append(shed)
     kids.append({"name": "FuelTank", "position": r3([x + 38, h(z + 10) + 1.6, z + 10]), "rotation": [90, 0, 0],
-                 "components": {"MeshRenderer": {"mesh": "cylinder", "size": [2.4, 6, 2.4], "materials": ["Tank"]}}})
+                 "components": {"MeshRenderer": {"mesh": "cylinder", "size": [2.4, 6, 2.4], "materials": ["Tank"]},
+                                "Collider": {"shape": "box", "size": [2.4, 6, 2.4]}}})
     for i, (sx, sz, mat) in enumerate([(-9.6, z + 11.5, "SkipBlue"), (9.6, z + 11.5, "SkipGreen")]):
         kids.append({"name": f"Skip{i}", "position": r3([x + sx, h(sz) + 0.75, sz]),
-                     "components": {"MeshRenderer": {"mesh": "box", "size": [2.2, 1.4, 3.6], "materials": [mat]}}})
+                     "components": {"MeshRenderer": {"mesh": "box", "size": [2.2, 1.4, 3.6], "materials": [mat]},
+                                    "Collider": {"shape": "box", "size": [2.2, 1.4, 3.6]}}})
     paints = sorted(CAR_PAINTS)
-    spots = [(x - 20 - 3.2 * i, z - 1.5) for i in range(6)] + [(x + 20 + 3.4 * i, z - 14) for i in range(4)]
+    spots = [(x - 16 - 3.2 * i, z + 8) for i in range(6)] + [(x + 65 + 3.4 * i, z - 1.5) for i in range(4)]
     for i, (px, pz) in enumerate(spots):
         kids.append({"prefab": f"Parked{paints[(i * 5) % len(paints)]}", "name": f"ParkedCar{i}",
                      "position": r3([px, h(pz) + 0.7, pz]), "rotation": [0, 0 if i % 3 else 180, 0]})
-    kids.append(flat_box("CarParkWest", x - 28, z - 1.5, 22, 7, 0.03, 0.05, "BayAsphalt"))
-    kids.append(flat_box("CarParkEast", x + 25, z - 14, 16, 6, 0.03, 0.05, "BayAsphalt"))
+    kids.append(flat_box("CarParkWest", x - 24, z + 8, 22, 7, 0.03, 0.05, "BayAsphalt"))
+    kids.append(flat_box("CarParkEast", x + 70, z - 1.5, 16, 7, 0.03, 0.05, "BayAsphalt"))
     return {"name": "DropOffYard", "comment": "The depot at the north edge; the hopper's collider stands where "
             "points.json draws the hopper. The shed, the tank and the car parks stand beside the yard, off the road.",
             "children": kids}
@@ -679,26 +733,42 @@ def place_points():
 
 
 def write_clips():
-    """Puts the figures' "Walk" and "Idle" at the end of the clip table, in
-    place of any older ones; the rest of the file is left as it is written."""
+    """Writes the figures' "Walk" and "Idle" into the clip table: over the old
+    ones where they stand, else at the end; the rest of the file is left as
+    it is written."""
     path = ROOT / "assets" / "tables" / "clips.json"
     text = path.read_text()
     decoder = json.JSONDecoder()
     for clip in walk_clips():
-        at = text.find('{"name": "' + clip["name"] + '"')
-        if at >= 0:  # cut the old one out with the comma before it
-            _, end = decoder.raw_decode(text, at)
-            start = text.rindex(",", 0, at)
-            text = text[:start] + text[end:]
-    tail = text.rindex("]")  # the end of the clip list
-    body = text[:tail].rstrip()
-    for clip in walk_clips():
         tracks = ",\n".join("        " + json.dumps(t) for t in clip["tracks"])
         head = json.dumps({k: v for k, v in clip.items() if k != "tracks"})[:-1]
-        body += ",\n    " + head + ', "tracks": [\n' + tracks + "\n    ]}"
-    text = body + "\n  " + text[tail:]
+        written = head + ', "tracks": [\n' + tracks + "\n    ]}"
+        at = text.find('{"name": "' + clip["name"] + '"')
+        if at >= 0:
+            _, end = decoder.raw_decode(text, at)
+            text = text[:at] + written + text[end:]
+        else:
+            tail = text.rindex("]")  # the end of the clip list
+            text = text[:tail].rstrip() + ",\n    " + written + "\n  " + text[tail:]
     json.loads(text)
     path.write_text(text)
+
+
+def check_clearance(town):
+    """Nothing solid on the roads, in the lay-bys and zones or in the yard's
+    way to the hopper, nor in the traffic's way; the decorations too."""
+    half = ROAD / 2
+    clear = [(f"road {c}", (x - half, ZS[0] - half, x + half, ZS[-1] + half)) for c, x in enumerate(XS)]
+    clear += [(f"road row {r}", (XS[0] - half, z - half, XS[-1] + half, z + half)) for r, z in enumerate(ZS)]
+    clear += [(f"the lay-by of {n}", bay_rect(*seg)) for n, seg in POINTS.items()]
+    clear += [(f"the zone of {n}", zone_keepout(*seg, margin=0)) for n, seg in POINTS.items()]
+    x, z = DROP_OFF
+    clear.append(("the way to the hopper", (x - 6, ZS[-1] + half, x + 6, z + 7)))
+    objects = {o["name"]: o for o in town["objects"]}
+    waypoints = {w["name"]: w["position"] for w in objects["TrafficWaypoints"]["children"]}
+    decor = json.loads((SCENES / "gameplay" / "decor.json").read_text())
+    return town_clearance.check([(town["objects"], town["prefabs"]), (decor["objects"], {})], clear,
+                                objects["TrafficCars"]["children"], waypoints)
 
 
 def main():
@@ -714,6 +784,7 @@ def main():
         "prefabs": PREFABS,
         "objects": [ground(), roads(), *blocks_part, yard(), *traffic_part, *peds, walk],
     }
+    solid = check_clearance(town)
     (SCENES / "gameplay" / "town.json").write_text(json.dumps(town, indent=1, ensure_ascii=False) + "\n")
 
     graph = {
@@ -730,7 +801,8 @@ def main():
         kids = PREFABS[o["prefab"]].get("children", []) + o.get("children", []) if "prefab" in o else \
             o.get("children", [])
         return 1 + sum(count(k) for k in kids)
-    print(f"town.json: {sum(count(o) for o in town['objects'])} objects")
+    print(f"town.json: {sum(count(o) for o in town['objects'])} objects; {solid} solid ones, clear of the roads "
+          "and the traffic")
     for level, (length, points) in level_routes(nodes, edges).items():
         t = length / 8 + 15 * points + 13
         print(f"level {level}: {points} points, {length:.0f} m, ~{t:.0f} s of {TIME_LIMITS[level]} s "

@@ -2,10 +2,11 @@
 of what stands in it (buildings' parts, trees, lamps, benches, bins,
 hydrants, fence posts, cars parked and driving, people).
 
-Everything is made of the engine's primitives (box, cone, and the low spheres and
-cylinders of few triangles, there being thousands of parts);
-surfaces that repeat by the metre use the pictures of
-scripts/make-town-textures.py. One palette: PAINTS for walls, CAR_PAINTS for
+What a truck would hit carries a collider of the shape its bumper meets;
+bushes and what hangs overhead do not. Everything is made of the engine's
+primitives (box, cone, and the low spheres and cylinders of few triangles,
+there being thousands of parts); surfaces that repeat by the metre use the
+pictures of scripts/make-town-textures.py. One palette: PAINTS for walls, CAR_PAINTS for
 cars, CLOTHES for people.
 """
 
@@ -124,11 +125,18 @@ def building_parts(w, d, height, style, paint, shop, roof_box, sink):
     return kids
 
 
+# ---------------------------------------------------------------- what the truck bumps into
+def solid(shape, size, centre):
+    """The collider a prop stops the truck with: the shape of what a bumper
+    meets (its pole, its seat and back), not the parts overhead."""
+    return {"Collider": {"shape": shape, "size": list(size), "center": list(centre)}}
+
+
 # ---------------------------------------------------------------- trees
 def tree_prefab(kind):
     trunk = {"name": "Trunk", "position": [0, 1.4, 0],
              "components": {"MeshRenderer": {"mesh": "low cylinder", "size": [0.32, 2.8, 0.32], "materials": ["Bark"]}}}
-    collider = {"Collider": {"shape": "capsule", "size": [0.5, 3.2, 0.5], "center": [0, 1.6, 0]}}
+    collider = solid("capsule", (0.5, 3.2, 0.5), (0, 1.6, 0))
     if kind == "Pine":
         crowns = [shape("cone", f"Crown{i}", (0, 2.2 + 1.3 * i, 0), (3.4 - 0.8 * i, 2.6, 3.4 - 0.8 * i), "LeavesC")
                   for i in range(3)]
@@ -143,7 +151,7 @@ def tree_prefab(kind):
         trunk["components"]["MeshRenderer"]["size"] = [0.22, 2.8, 0.22]
         crowns = [shape("low sphere", "Crown0", (0, 3.3, 0), (2.6, 1.6, 2.6), "LeavesB"),
                   shape("low sphere", "Crown1", (0, 4.2, 0), (1.8, 1.3, 1.8), "LeavesA")]
-        collider = {}
+        collider = solid("capsule", (0.3, 2.8, 0.3), (0, 1.4, 0))
     return {"comment": f"A {kind.lower()} tree: a trunk and layered crowns.", "components": collider,
             "children": [trunk, *crowns]}
 
@@ -159,8 +167,10 @@ TREE_KINDS = ["Pine", "Oak", "Poplar", "StreetTree"]
 
 # ---------------------------------------------------------------- street furniture
 def lamp_prefab():
-    """A street lamp: its arm reaches toward +z (the road), its head 5.2 m up."""
+    """A street lamp: its arm reaches toward +z (the road), its head 5.2 m up,
+    above the truck's roof, so only the pole stops it."""
     return {"comment": "A street lamp; its arm reaches over the kerb toward the road (+z).",
+            "components": solid("capsule", (0.24, 5.2, 0.24), (0, 2.6, 0)),
             "children": [
                 shape("low cylinder", "Pole", (0, 2.6, 0), (0.14, 5.2, 0.14), "Pole"),
                 box("Arm", (0, 5.15, 0.5), (0.08, 0.08, 1.1), "Pole"),
@@ -169,7 +179,7 @@ def lamp_prefab():
 
 def bench_prefab():
     """A bench seen from +z (its seat faces +z)."""
-    return {"children": [
+    return {"components": solid("box", (1.6, 0.94, 0.46), (0, 0.47, -0.01)), "children": [
         box("Seat", (0, 0.45, 0), (1.6, 0.06, 0.42), "BenchWood"),
         box("Back", (0, 0.75, -0.2), (1.6, 0.36, 0.05), "BenchWood"),
         box("LegL", (-0.7, 0.22, 0), (0.06, 0.45, 0.4), "Pole"),
@@ -177,17 +187,20 @@ def bench_prefab():
 
 
 def litter_bin_prefab():
-    return {"children": [shape("low cylinder", "Bin", (0, 0.45, 0), (0.5, 0.9, 0.5), "BinGreen"),
+    return {"components": solid("capsule", (0.54, 0.95, 0.54), (0, 0.475, 0)),
+            "children": [shape("low cylinder", "Bin", (0, 0.45, 0), (0.5, 0.9, 0.5), "BinGreen"),
                          shape("low cylinder", "Lid", (0, 0.92, 0), (0.54, 0.06, 0.54), "Pole")]}
 
 
 def hydrant_prefab():
-    return {"children": [shape("low cylinder", "Barrel", (0, 0.35, 0), (0.26, 0.7, 0.26), "Hydrant"),
+    return {"components": solid("capsule", (0.32, 0.82, 0.32), (0, 0.41, 0)),
+            "children": [shape("low cylinder", "Barrel", (0, 0.35, 0), (0.26, 0.7, 0.26), "Hydrant"),
                          shape("low sphere", "Cap", (0, 0.72, 0), (0.26, 0.2, 0.26), "Hydrant"),
                          box("Nozzles", (0, 0.5, 0), (0.42, 0.1, 0.1), "Hydrant")]}
 
 
 def fence_post_prefab():
+    """A post of a park's fence; the fence's rails carry its collider."""
     return {"children": [box("Post", (0, 0.45, 0), (0.1, 0.9, 0.1), "FenceWhite")]}
 
 
@@ -225,8 +238,11 @@ def car_body(paint, moving=True):
 
 
 def parked_car_prefab(paint):
-    return {"comment": "A parked car: no collider, it stands off the roads.",
-            "components": {"MeshRenderer": {"mesh": "box", "size": [1.8, 0.6, 4.2], "materials": [f"Car{paint}"]}},
+    """A parked car, off the roads: its collider is its body and cabin, bumper
+    to bumper, from just above the ground to its roof."""
+    return {"comment": "A parked car, standing off the roads.",
+            "components": {"MeshRenderer": {"mesh": "box", "size": [1.8, 0.6, 4.2], "materials": [f"Car{paint}"]},
+                           **solid("box", (1.84, 1.5, 4.4), (0, 0.15, 0))},
             "children": car_body(paint, moving=False)}
 
 

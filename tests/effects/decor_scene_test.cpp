@@ -1,6 +1,7 @@
 // The town's moving decorations (scenes/gameplay/decor.json) as the gameplay
-// scene holds them: nothing of theirs can be driven into, nothing within a
-// truck's height stands on a road, and every one of them moves.
+// scene holds them: nothing within a truck's height stands on a road, only
+// their still parts are solid and none of those in a walker's way, and every
+// one of them moves.
 #include <fstream>
 #include <functional>
 #include <set>
@@ -13,6 +14,7 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "support/test_world.h"
+#include "traffic/patrol_walker.h"
 #include "traffic/road_graph.h"
 
 namespace bd {
@@ -69,6 +71,12 @@ Footprint footprint(Object& o, const MeshRenderer& renderer) {
   return f;
 }
 
+float distanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+  const glm::vec2 d = b - a;
+  const float t = glm::dot(d, d) > 0.0f ? glm::clamp(glm::dot(p - a, d) / glm::dot(d, d), 0.0f, 1.0f) : 0.0f;
+  return glm::length(p - (a + t * d));
+}
+
 TEST(DecorScene, DecorationsStayOffTheRoadsAndOutOfTheWayAndMove) {
   test::TestWorld w;
   w.load(R"({"objects":[{"name":"NativeBridge","components":{"Constant":{"isTest":true}}}]})");
@@ -77,6 +85,18 @@ TEST(DecorScene, DecorationsStayOffTheRoadsAndOutOfTheWayAndMove) {
   // Road strips are 8 m wide; the truck with its mirrors and arm stands under 4 m.
   constexpr float kHalfRoad = 4.0f, kMargin = 0.5f, kClearHeight = 4.0f, kGroundRise = 0.012f;
 
+  // The park wardens' beats, leg by leg.
+  constexpr float kClearOfBeat = 1.5f;
+  std::vector<std::pair<glm::vec2, glm::vec2>> beats;
+  for (WayPoint* walker : w.engine().findAll<WayPoint>()) {
+    const std::vector<ObjRef>& points = walker->waypoint;
+    for (size_t i = 0; i < points.size(); ++i) {
+      const glm::vec3 a = points[i]->transform().position();
+      const glm::vec3 b = points[(i + 1) % points.size()]->transform().position();
+      beats.emplace_back(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z));
+    }
+  }
+  ASSERT_FALSE(beats.empty());
   const nlohmann::json decor = nlohmann::json::parse(assetText("scenes/gameplay/decor.json"));
   ASSERT_FALSE(decor["objects"].empty());
   for (const auto& entry : decor["objects"]) {
@@ -86,14 +106,16 @@ TEST(DecorScene, DecorationsStayOffTheRoadsAndOutOfTheWayAndMove) {
     ASSERT_NE(root, nullptr);
     int movers = 0;
     eachBelow(*root, [&](Object& o) {
-      // Only what hangs high over the road may be solid (the chase camera meets it, the truck never does).
+      // Masts and posts are solid, so the truck bumps into them; what turns is not, and
+      // nothing solid stands on a park warden's beat.
       auto* renderer = o.get<MeshRenderer>();
-      const bool overhead = renderer && [&] {
-        Footprint f = footprint(o, *renderer);
-        return f.lowest - kGroundRise * f.centre.z >= kClearHeight;
-      }();
-      if (!overhead) {
-        EXPECT_EQ(o.get<Collider>(), nullptr) << o.name() << " could stop the truck or a walker";
+      if (o.get<Collider>()) {
+        EXPECT_EQ(turningPivot(o), nullptr) << o.name() << " turns, yet would stop what meets it";
+        const glm::vec3 at = o.transform().position();
+        for (const auto& [a, b] : beats) {
+          EXPECT_GE(distanceToSegment(glm::vec2(at.x, at.z), a, b), kClearOfBeat)
+              << o.name() << " stands in a walker's way";
+        }
       }
       if (o.get<RotateBehaviour>() || o.get<LookAtCameraBehaviour>()) ++movers;
       if (auto* scroll = o.get<ScrollBehaviour>()) {

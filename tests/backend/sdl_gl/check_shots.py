@@ -77,10 +77,10 @@ def red_shirt(pixel):
     return r > 150 and g < 80 and b < 80
 
 
-def car_blue(pixel):
-    """A blue car's paint in sun or shade, and not the sky (which has more red)."""
+def car_yellow(pixel):
+    """A yellow car's paint in sun or shade: greener than the truck's orange."""
     r, g, b = pixel
-    return r < 90 and b > 2 * r and b > g + 50
+    return r > 130 and 0.75 * r < g < r and b < 0.35 * g
 
 
 def green(pixel):
@@ -279,15 +279,15 @@ CHECKS = {
         ("the truck fills the film", lambda r: count_where(r, (0, 140, 1280, 720), truck_orange) > 20000),
     ],
     # The town in the driving view: a walker in a red shirt on the left
-    # pavement, the blue car of a traffic loop crossing ahead on the right, the
-    # pick-up's progress bar over the truck in the lay-by.
+    # pavement, a yellow car of a traffic loop coming the other way on the
+    # left, the pick-up's progress bar over the truck in the lay-by.
     "street.png": [
         ("not one flat colour", lambda r: colours(r) >= 40),
         ("the truck ahead of the camera", lambda r: count_where(r, (440, 300, 840, 600), truck_orange) > 5000),
         ("a walker's red shirt on the pavement", lambda r: count_where(r, (330, 330, 400, 420), red_shirt) > 30),
     ],
     "traffic.png": [
-        ("a blue traffic car ahead on the right", lambda r: count_where(r, (1020, 280, 1180, 350), car_blue) > 800),
+        ("a yellow traffic car coming the other way", lambda r: count_where(r, (380, 340, 560, 480), car_yellow) > 3000),
     ],
     "pickup.png": [
         ("the truck at the collection point", lambda r: count_where(r, (440, 300, 840, 600), truck_orange) > 5000),

@@ -68,10 +68,11 @@ run C --out "$out" --size 1280x720 --step 0.05 \
 # Level 1 with the bot driving: seven seconds in, the truck comes up to the
 # junction with the shopfront on its left.
 # The same run goes on: a walker on the pavement between facades at six
-# seconds, the truck at the level's collection point during its pick-up, and
-# a traffic car crossing ahead as it nears the depot.
+# seconds, and the truck at the level's collection point during its pick-up.
 run C --out "$out" --size 1280x720 --step 0.05 --level 1 --quality medium --shot 120:street --shot 140:mirror --shot 200:dust \
-  --shot 410:pickup --shot 550:traffic
+  --shot 410:pickup
+# Level 2's bot on its way to the depot meets a traffic car coming the other way.
+run C --out "$out" --size 1280x720 --step 0.05 --level 2 --quality medium --shot 1292:traffic
 run C --out "$out" --size 1280x720 --step 0.05 --level 1 --quality low --shot 140:mirror_low
 # Level 1 again: four seconds in the truck passes under the start banner,
 # which fades rather than pulling the camera in to the roof; thirteen seconds
