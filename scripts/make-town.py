@@ -373,11 +373,15 @@ def building(rng, look, b, name):
                                                      0.6)}]}
 
 
-def park(inner, keepouts, fence_gaps, look):
+def park(inner, holes, keepouts, fence_gaps, look):
     """A lawn with trees and bushes clear of `keepouts` and a fence round it
     broken where it would cross `fence_gaps`."""
-    kids = [flat_box("Lawn", (inner[0] + inner[2]) / 2, (inner[1] + inner[3]) / 2, inner[2] - inner[0],
-                     inner[3] - inner[1], KERB + 0.02, 0.02, "LawnGrass")]
+    # The lawn lies a little above the pavement, so it stops at the kerb round
+    # each lay-by (`holes`) cut into the park: over the lay-by it would hide the
+    # paving and the point's zone from the truck standing there.
+    kerbed = [(x0 - KERB_WIDTH, z0 - KERB_WIDTH, x1 + KERB_WIDTH, z1 + KERB_WIDTH) for x0, z0, x1, z1 in holes]
+    kids = [flat_box("Lawn" if i == 0 else f"Lawn{i}", (x0 + x1) / 2, (z0 + z1) / 2, x1 - x0, z1 - z0, KERB + 0.02,
+                     0.02, "LawnGrass") for i, (x0, z0, x1, z1) in enumerate(subtract(inner, kerbed))]
     trees = [(inner[0] + 5, inner[1] + 5), (inner[2] - 5, inner[1] + 5), (inner[0] + 5, inner[3] - 5),
              (inner[2] - 5, inner[3] - 5), ((inner[0] + inner[2]) / 2, inner[1] + 8),
              ((inner[0] + inner[2]) / 2, inner[3] - 8), (inner[0] + 12, inner[1] + 4), (inner[2] - 12, inner[3] - 4),
@@ -445,7 +449,7 @@ def blocks(rng, look):
                                       KERB + 0.015, KERB + 0.2, "Kerb"))
             inner = (rect[0] + 3, rect[1] + 3, rect[2] - 3, rect[3] - 3)  # inside the pavement
             if (c, r) in PARKS:
-                parts += park(inner, keepouts + [(b[0] - 1, b[1] - 1, b[2] + 1, b[3] + 1) for b in holes],
+                parts += park(inner, holes, keepouts + [(b[0] - 1, b[1] - 1, b[2] + 1, b[3] + 1) for b in holes],
                               keepouts + rooms, look)
             else:
                 mx, mz = (inner[0] + inner[2]) / 2, (inner[1] + inner[3]) / 2

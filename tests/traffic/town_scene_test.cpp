@@ -1,6 +1,9 @@
 // The whole gameplay scene, town included, loads, and the town's moving parts
-// come with everything their components need.
+// come with everything their components need; nothing of the town lies over
+// a collection point's bay.
+#include <cmath>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -8,6 +11,7 @@
 
 #include "platform/animation.h"
 #include "platform/physics.h"
+#include "platform/render.h"
 #include "support/test_world.h"
 #include "traffic/patrol_walker.h"
 #include "traffic/pedestrian.h"
@@ -84,6 +88,92 @@ TEST_F(TownScene, PedestriansAndWalkersHaveTheirRoutes) {
     EXPECT_TRUE(walker->loop);
   }
   EXPECT_NE(w.engine().findFirst<Terrain>(), nullptr);
+}
+
+// A renderer's box in its own frame (every primitive fits its size; a plane is flat).
+struct Block {
+  const MeshRenderer* renderer;
+  glm::mat4 toLocal;
+  glm::vec3 half;
+  glm::vec3 low, high;  // its box in the world, to skip the far ones quickly
+};
+
+Block blockOf(const MeshRenderer& r) {
+  glm::vec3 half = 0.5f * glm::abs(r.size);
+  if (r.mesh == "plane" || r.mesh == "quad") half.y = 0.0f;
+  const glm::mat4& toWorld = r.transform().localToWorld();
+  Block b{&r, glm::inverse(toWorld), half, glm::vec3(INFINITY), glm::vec3(-INFINITY)};
+  for (int corner = 0; corner < 8; ++corner) {
+    const glm::vec3 c((corner & 1 ? 1 : -1) * half.x, (corner & 2 ? 1 : -1) * half.y, (corner & 4 ? 1 : -1) * half.z);
+    const glm::vec3 w(toWorld * glm::vec4(c, 1.0f));
+    b.low = glm::min(b.low, w);
+    b.high = glm::max(b.high, w);
+  }
+  return b;
+}
+
+bool within(const Object& o, const Object& ancestor) {
+  for (const Object* at = &o; at; at = at->parent()) {
+    if (at == &ancestor) return true;
+  }
+  return false;
+}
+
+// What of the town covers the top of a bay's surface (its paving, or its
+// zone): anything whose top is above it and whose underside is lower than a
+// truck's roof, over any of the surface's spots half a metre apart. The
+// point's own parts (bins, lines, the film's truck) belong there.
+std::string covering(const Object& surface, const Object& point, const std::vector<Block>& town) {
+  constexpr float kTruckHeight = 3.5f;
+  const MeshRenderer* r = surface.get<MeshRenderer>();
+  if (!r) return surface.name() + " draws nothing";
+  const Block own = blockOf(*r);
+  std::vector<const Block*> near;
+  for (const Block& b : town) {
+    const bool overlaps = b.low.x < own.high.x && own.low.x < b.high.x && b.low.z < own.high.z &&
+                          own.low.z < b.high.z && b.low.y < own.high.y + kTruckHeight && b.high.y > own.low.y;
+    if (overlaps && b.renderer != r && !within(b.renderer->object(), point)) near.push_back(&b);
+  }
+  const glm::mat4& toWorld = r->transform().localToWorld();
+  std::map<std::string, int> spots;
+  const float inset = 0.03f;  // a neighbour that meets the edge does not cover it
+  for (float x = -own.half.x + inset; x <= own.half.x - inset; x += 0.5f) {
+    for (float z = -own.half.z + inset; z <= own.half.z - inset; z += 0.5f) {
+      const glm::vec4 top = toWorld * glm::vec4(x, own.half.y, z, 1.0f);
+      for (const Block* b : near) {
+        const glm::vec3 p(b->toLocal * top);
+        if (std::abs(p.x) < b->half.x && std::abs(p.z) < b->half.z && p.y < b->half.y &&
+            p.y > -b->half.y - kTruckHeight) {
+          ++spots[b->renderer->object().name()];
+        }
+      }
+    }
+  }
+  std::string out;
+  for (const auto& [name, n] : spots) out += " " + name + " (" + std::to_string(n) + " spots)";
+  return out.empty() ? "" : surface.name() + " is covered by" + out;
+}
+
+TEST_F(TownScene, NothingOfTheTownCoversABaysPavingOrItsZone) {
+  std::vector<Block> town;
+  for (const MeshRenderer* r : w.engine().findAll<MeshRenderer>()) town.push_back(blockOf(*r));
+  std::vector<Object*> points;
+  for (Object* level : w.object("Levels")->children()) {
+    for (Object* point : level->children()) points.push_back(point);
+  }
+  ASSERT_EQ(points.size(), 24u);
+  points.push_back(w.object("DropOff"));
+  for (Object* point : points) {
+    SCOPED_TRACE(point->name());
+    const Object* zone = point->child("Cube");
+    ASSERT_NE(zone, nullptr);
+    EXPECT_EQ(covering(*zone, *point, town), "");
+    // The depot's yard is its own floor; every other point pulls into a lay-by.
+    if (point->name() == "DropOff") continue;
+    const Object* paving = w.object("Bay" + point->name());
+    ASSERT_NE(paving, nullptr);
+    EXPECT_EQ(covering(*paving, *point, town), "");
+  }
 }
 
 }  // namespace
