@@ -6,7 +6,8 @@ widgets in their places, and Chinese glyphs where the text is Chinese.
     check_shots.py DIR    (DIR holds what screenshots.sh takes: loading, menu, menu_focus,
                            levelselection, store and driving, each also with _en, point,
                            wheel, street, dust, pickup, traffic, mirror, mirror_low, banner, guide, cab, pickup_film,
-                           turn, braking, reversing, won, menu_after_win and menu_english)
+                           turn, braking, reversing, wheels_straight, wheels_turned, won, menu_after_win and
+                           menu_english)
     check_shots.py --only NAME DIR    (NAME.png alone, e.g. save_failed)
 """
 import struct
@@ -303,6 +304,13 @@ CHECKS = {
         ("the truck ahead, turning", lambda r: count_where(r, (300, 200, 1000, 650), truck_orange) > 5000),
         ("no lamps lit", lambda r: count_where(r, (300, 250, 1000, 700), lamp_red) < 100 and lamp_white(r, (300, 250, 1000, 700)) < 50),
     ],
+    # Seen from low in front, the camera held in the truck's frame.
+    "wheels_straight.png": [
+        ("the truck's headlamps facing the camera", lambda r: count_near(r, (380, 280, 660, 340), HEADLAMP, 30) > 1500),
+    ],
+    "wheels_turned.png": [
+        ("the truck's headlamps facing the camera", lambda r: count_near(r, (380, 280, 660, 340), HEADLAMP, 30) > 1500),
+    ],
     "braking.png": [
         ("the brake lamps lit", lambda r: count_where(r, (300, 250, 1000, 700), lamp_red) > 400),
         ("the reversing lamps dark", lambda r: lamp_white(r, (300, 250, 1000, 700)) < 50),
@@ -373,8 +381,15 @@ def differing(a, b, box):
     return sum(1 for y in range(y0, y1, 2) for x in range(x0, x1, 2) if not near(a[y][x], b[y][x], 40))
 
 
+HEADLAMP = (255, 247, 204)
+# Where the truck's front left wheel stands in the shots from low in front:
+# rolling straight, its tread faces the camera; turned, its hub and spokes do.
+NEAR_FRONT_WHEEL = (600, 380, 720, 490)
+
 # Checks that compare two screens: (what, first, second, function of both).
 PAIRS = [
+    ("the front wheels turn with the steering", "wheels_straight.png", "wheels_turned.png",
+     lambda a, b: differing(a, b, NEAR_FRONT_WHEEL) > 250),
     ("the loading screen's tip and caption speak each language", "loading.png", "loading_en.png",
      lambda a, b: differing(a, b, (210, 415, 1070, 565)) > 300),
     ("the store speaks each language", "store.png", "store_en.png", lambda a, b: differing(a, b, (440, 20, 840, 180)) > 300),

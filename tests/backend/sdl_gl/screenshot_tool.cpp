@@ -7,11 +7,14 @@
 //                [--pref KEY=INT]... [--click FRAME:X,Y]... [--drag FRAME:X,Y:X,Y]... [--hold FRAME:X,Y:X,Y]...
 //                [--key FRAME:NAME[:FRAMES]]...
 //                [--shot FRAME:NAME]... [--times 1] [--quality low|medium|high|auto]
-//                [--level N]
+//                [--level N] [--camera FRAME:X,Y,Z:X,Y,Z]
 //
 // Clicks are in the 1280 x 720 reference canvas, from the top left; a key
 // (Down, Enter, Tab ...) goes down for the frame after FRAME, or is held for
-// FRAMES frames (driving keys: Up, Right ...). Each
+// FRAMES frames (driving keys: Up, Right ...). From a --camera's frame on,
+// the driving camera stands at the first point and looks at the second, both
+// in metres in the truck's own frame (right, up, ahead of its middle), so a
+// shot can show the truck from where the chase views never go. Each
 // shot is written as DIR/NAME.png. --times 1 prints the median and 99th
 // percentile frame time of the run's second half. --level N goes straight into
 // level N with the bot driving, as a timed run does.
@@ -26,11 +29,65 @@
 #include "app/data_dir.h"
 #include "app/game_app.h"
 #include "app/window_main.h"
+#include "platform/class_builder.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/resources.h"
+#include "platform/transform.h"
+#include "platform/vehicle.h"
+
+namespace bd {
+
+// Holds the driving camera at one place in the truck's frame, after the truck
+// has moved in the frame and before it is drawn.
+class ShotCamera : public Component {
+  BD_COMPONENT(ShotCamera)
+ public:
+  static void describe(ClassBuilder<ShotCamera>&) {}
+  void lateUpdate() override {
+    if (!truck) return;
+    // By the truck's heading alone, as the driving views go: the body's sway on
+    // its springs shows against the street.
+    const Transform& t = truck->transform();
+    const glm::vec3 forward = glm::normalize(glm::vec3(t.forward().x, 0.0f, t.forward().z));
+    const glm::vec3 up(0.0f, 1.0f, 0.0f), right = glm::cross(up, forward);
+    const auto place = [&](glm::vec3 p) { return t.position() + right * p.x + up * p.y + forward * p.z; };
+    const glm::vec3 from = place(eye);
+    transform().setPosition(from);
+    transform().setRotation(lookRotation(place(look) - from));
+  }
+  ObjRef truck;
+  glm::vec3 eye{0.0f}, look{0.0f, 0.0f, 1.0f};
+};
+BD_REGISTER(ShotCamera)
+
+}  // namespace bd
 
 namespace {
+
+// The driving camera's place and aim from a frame on.
+struct CameraPlacement {
+  long frame = -1;
+  glm::vec3 eye{0.0f}, look{0.0f};
+};
+
+// Moves the driving camera to the placement once the gameplay scene has one.
+bool placeCamera(bd::Engine& engine, const CameraPlacement& placement) {
+  auto* views = engine.findFirst<bd::CameraManager>();
+  if (!views || !views->driveCamera) return false;
+  bd::Object* truck = views->target.get();
+  if (!truck) {
+    auto* vehicle = engine.findFirst<bd::VehicleController>();
+    if (!vehicle) return false;
+    truck = &vehicle->object();
+  }
+  views->setEnabled(false);
+  auto* shot = views->driveCamera->addComponent<bd::ShotCamera>();
+  shot->truck = bd::ObjRef(truck);
+  shot->eye = placement.eye;
+  shot->look = placement.look;
+  return true;
+}
 
 struct Click {
   float x, y;
@@ -44,7 +101,7 @@ int usage(const char* why) {
             << "\nusage: binday_shots --out DIR [--size WxH] [--step S] [--frames N] [--pref KEY=INT]..."
                " [--click FRAME:X,Y]... [--drag FRAME:X,Y:X,Y]... [--hold FRAME:X,Y:X,Y]... [--key FRAME:NAME[:FRAMES]]..."
                " [--shot FRAME:NAME]... [--times 1]"
-               " [--quality low|medium|high|auto] [--level N] [--data-dir DIR]\n";
+               " [--quality low|medium|high|auto] [--level N] [--camera FRAME:X,Y,Z:X,Y,Z] [--data-dir DIR]\n";
   return 2;
 }
 
@@ -64,6 +121,7 @@ int main(int argc, char** argv) {
   };
   std::multimap<long, KeyPress> keys;
   std::vector<std::pair<std::string, int>> prefs;
+  CameraPlacement camera;
   long lastFrame = 0;
   bool printTimes = false;
   for (int i = 1; i < argc; ++i) {
@@ -124,6 +182,13 @@ int main(int argc, char** argv) {
       const long f = std::stol(v.substr(0, colon));
       keys.emplace(f, KeyPress{key, frames});
       lastFrame = std::max(lastFrame, f + frames);
+    } else if (a == "--camera") {
+      glm::vec3& e = camera.eye;
+      glm::vec3& l = camera.look;
+      if (std::sscanf(v.c_str(), "%ld:%f,%f,%f:%f,%f,%f", &camera.frame, &e.x, &e.y, &e.z, &l.x, &l.y, &l.z) != 7) {
+        return usage("--camera wants FRAME:X,Y,Z:X,Y,Z");
+      }
+      lastFrame = std::max(lastFrame, camera.frame);
     } else if (a == "--shot") {
       auto colon = v.find(':');
       if (colon == std::string::npos) return usage("--shot wants FRAME:NAME");
@@ -152,7 +217,9 @@ int main(int argc, char** argv) {
 
   int failures = 0;
   std::vector<std::pair<bd::Key, long>> held;  // and the frame after which it comes up
+  bool cameraPlaced = false;
   options.afterFrame = [&](long frame, bd::WindowControl& window) {
+    if (camera.frame >= 0 && frame >= camera.frame && !cameraPlaced) cameraPlaced = placeCamera(app.engine(), camera);
     // A key is down for one frame, as a quick press is, unless it is held.
     for (auto it = held.begin(); it != held.end();) {
       if (it->second > frame) {

@@ -4,7 +4,8 @@
 # the store and the driving HUD in Chinese and in English, the truck in a
 # collection point's zone with the pick-up button up, the steering wheel
 # turned by a finger, the truck driven by keys (in a turn, braking with its
-# brake lamps lit, reversing under its white lamps), a street with a walker,
+# brake lamps lit, reversing under its white lamps; from low in front, its
+# front wheels straight and then turned), a street with a walker,
 # dust behind the wheels at speed, the truck at a collection point
 # during its pick-up, a traffic car, the shop window that mirrors the street
 # (on a quality that draws reflections and on one that does not), the start
@@ -65,6 +66,14 @@ run C --out "$out" --size 1280x720 --step 0.05 \
   --click 480:420,360 --click 490:640,520 --click 495:640,520 --click 500:640,520 \
   --key 525:Up:90 --key 585:Left:12 --shot 597:turn --key 600:Right:8 \
   --key 615:Down:20 --shot 628:braking --key 635:Down:70 --shot 680:reversing
+# Level 1 driven by keys again, seen from low in front of the truck's left
+# headlamp, the camera held in the truck's frame: rolling straight ahead,
+# then a quarter of a second into a turn to the right, its front wheels turned.
+run C --out "$out" --size 1280x720 --step 0.05 \
+  --click 240:640,320 --click 260:640,380 --click 290:640,550 \
+  --click 480:420,360 --click 490:640,520 --click 495:640,520 --click 500:640,520 \
+  --key 520:Up:40 --camera 525:-2.4,1.1,8.5:-0.5,1.2,1.0 --shot 540:wheels_straight --key 541:Right:30 \
+  --shot 546:wheels_turned
 # Level 1 with the bot driving: seven seconds in, the truck comes up to the
 # junction with the shopfront on its left.
 # The same run goes on: a walker on the pavement between facades at six
