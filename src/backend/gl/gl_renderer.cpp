@@ -114,6 +114,7 @@ void GlRenderer::render(Engine& engine) {
     r.textures = std::make_unique<gl::TextureCache>(engine.resources());
     r.texturesFor = &engine.resources();
   }
+  r.textures->setTrilinear(r.preset.trilinear);
   engine.renderSettings().setParticleShare(r.preset.particleShare);
   const glm::ivec2 d = r.window.drawableSize();
   const glm::ivec2 s = scaledSize(d, r.preset.renderScale);

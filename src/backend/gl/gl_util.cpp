@@ -82,6 +82,16 @@ GLuint TextureCache::white() {
   return white_.id;
 }
 
+void TextureCache::setTrilinear(bool on) {
+  if (on == trilinear_) return;
+  trilinear_ = on;
+  for (auto& [path, e] : entries_) {
+    if (!e.id || e.id == white_.id) continue;
+    glBindTexture(GL_TEXTURE_2D, e.id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, on ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+  }
+}
+
 const TextureCache::Entry& TextureCache::get(const std::string& path) {
   auto it = entries_.find(path);
   if (it != entries_.end()) return it->second;
@@ -95,8 +105,8 @@ const TextureCache::Entry& TextureCache::get(const std::string& path) {
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
       glGenerateMipmap(GL_TEXTURE_2D);
-      // Trilinear, never anisotropic: software renderers stall on it.
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+      // Never anisotropic: software renderers stall on it.
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, trilinear_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);

@@ -37,9 +37,14 @@ class TextureCache {
 
   const Entry& get(const std::string& path);
   GLuint white();
+  // How pictures shrunk with distance are read: from the two nearest of their
+  // smaller copies, blended, or from the nearest one only. Applies to every
+  // picture loaded, now and later.
+  void setTrilinear(bool on);
 
  private:
   const Resources& resources_;
+  bool trilinear_ = true;
   std::unordered_map<std::string, Entry> entries_;
   Entry white_;
 };

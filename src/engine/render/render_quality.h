@@ -31,6 +31,10 @@ struct QualityPreset {
   // Share of the effects' particles thrown (dust, litter, confetti): each is
   // a blended quad or a box the software renderer pays for pixel by pixel.
   float particleShare = 1.0f;
+  // Pictures shrunk with distance blend two of their smaller copies
+  // (trilinear); without it they read the nearest copy only, half the texels
+  // a software renderer reads for each pixel of the town.
+  bool trilinear = true;
 };
 
 inline std::optional<RenderQuality> qualityFromName(std::string_view name) {
@@ -65,9 +69,9 @@ inline RenderQuality resolveQuality(RenderQuality asked, std::string_view glRend
 
 inline QualityPreset presetFor(RenderQuality q) {
   switch (q) {
-    case RenderQuality::Low: return {0.5f, false, false, 0.0f, false, true, 0, 1.0f / 100.0f, 0.3f};
-    case RenderQuality::Medium: return {0.75f, false, true, 0.5f, true, false, 1, 1.0f / 160.0f, 0.6f};
-    default: return {1.0f, true, true, 1.0f, true, false, 2, 1.0f / 400.0f, 1.0f};
+    case RenderQuality::Low: return {0.5f, false, false, 0.0f, false, true, 0, 1.0f / 100.0f, 0.3f, false};
+    case RenderQuality::Medium: return {0.75f, false, true, 0.5f, true, false, 1, 1.0f / 160.0f, 0.6f, true};
+    default: return {1.0f, true, true, 1.0f, true, false, 2, 1.0f / 400.0f, 1.0f, true};
   }
 }
 
