@@ -55,6 +55,12 @@ CliParse parseCommandLine(const std::vector<std::string>& args) {
          o.level = n;
          return std::string();
        }},
+      {"--fixed-step", [&](const std::string& v) {
+         int ms = 0;
+         if (!parseNumber(v, ms) || ms < 1 || ms > 100) return std::string("whole milliseconds from 1 to 100");
+         o.fixedStepMs = ms;
+         return std::string();
+       }},
       {"--quality", [&](const std::string& v) {
          std::optional<RenderQuality> q = qualityFromName(v);
          if (!q) return std::string("one of low, medium, high, auto");
@@ -135,6 +141,10 @@ CliParse parseCommandLine(const std::vector<std::string>& args) {
     result.error = "--stats: times N frames in the window; give --frames N and leave out --headless and --script";
     return result;
   }
+  if (o.fixedStepMs && !o.stats) {
+    result.error = "--fixed-step: steps the frames that --stats times; give it with --stats";
+    return result;
+  }
   return result;
 }
 
@@ -143,7 +153,7 @@ std::string usageText(const std::string& program) {
          " [--headless] [--script FILE] [--data-dir DIR] [--seed N] [--dev] [--quiet]\n"
          "       [--frames N] [--level N] [--fullscreen|--windowed] [--resolution WxH]\n"
          "       [--quality low|medium|high|auto]\n"
-         "       [--stats] [--autoplay] [--assets DIR] [--help] [--version]\n"
+         "       [--stats [--fixed-step MS]] [--autoplay] [--assets DIR] [--help] [--version]\n"
          "\n"
          "Bin Day: drive the garbage truck through town and empty every bin in time.\n"
          "\n"
@@ -162,6 +172,8 @@ std::string usageText(const std::string& program) {
          "  --stats            with --frames N: play N frames of the level (1, or --level N)\n"
          "                     in the window without vsync, then print first_frame_ms,\n"
          "                     frame_ms_median, frame_ms_p99 and peak_rss_mb\n"
+         "  --fixed-step MS    with --stats: each frame moves the game on by MS milliseconds,\n"
+         "                     however long it took, so every run draws the same frames\n"
          "  --autoplay         the bot plays the level (1, or --level N) headless, as fast\n"
          "                     as it can; exit 0 when it wins, 1 when it loses or is stuck\n"
          "  --fullscreen, --windowed, --resolution WxH\n"

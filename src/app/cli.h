@@ -23,6 +23,7 @@ struct CliOptions {
   std::optional<int> level;    // start straight into this level
   bool autoplay = false;        // the bot plays the level (headless)
   bool stats = false;          // time the frames of a level in the window (needs frames)
+  std::optional<int> fixedStepMs;  // with stats: the game's time a frame, whatever it took
   WindowMode windowMode = WindowMode::Default;
   std::optional<std::pair<int, int>> resolution;
   std::optional<RenderQuality> quality;  // of the 3D picture in the window; none: the settings' choice

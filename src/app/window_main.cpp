@@ -99,6 +99,7 @@ WindowRunOptions windowOptionsFrom(const CliOptions& o) {
   if (o.stats) {
     w.vsync = false;
     w.playLevel = o.level.value_or(1);
+    if (o.fixedStepMs) w.fixedStep = *o.fixedStepMs / 1000.0;
   }
   return w;
 }

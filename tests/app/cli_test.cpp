@@ -76,8 +76,19 @@ INSTANTIATE_TEST_SUITE_P(
         std::pair{std::vector<std::string>{"--stats"}, kStatsNeedsWindowFrames},
         std::pair{std::vector<std::string>{"--stats", "--frames", "5", "--headless"}, kStatsNeedsWindowFrames},
         std::pair{std::vector<std::string>{"--stats=1", "--frames", "5"}, "--stats takes no value"},
+        std::pair{std::vector<std::string>{"--frames", "5", "--fixed-step", "16"},
+                  "--fixed-step: steps the frames that --stats times; give it with --stats"},
+        std::pair{std::vector<std::string>{"--stats", "--frames", "5", "--fixed-step", "0"},
+                  "--fixed-step: '0' is not whole milliseconds from 1 to 100"},
         std::pair{std::vector<std::string>{"--autoplay", "--script", "a.bds"},
                   "--autoplay: the bot plays on its own; leave out --script (a script turns it on with 'autoplay on')"}));
+
+TEST(CommandLine, AFixedStepMakesTheTimedFramesRepeatable) {
+  CliParse p = parse({"--stats", "--frames", "600", "--fixed-step=16"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(p.options.fixedStepMs, 16);
+  EXPECT_FALSE(parse({"--stats", "--frames", "600"}).options.fixedStepMs);
+}
 
 TEST(CommandLine, TheBotPlaysHeadless) {
   CliParse p = parse({"--autoplay", "--level", "4"});
