@@ -180,7 +180,7 @@ std::string usageText(const std::string& program) {
          "                     the window's mode and size (up to 8192x8192; a window\n"
          "                     larger than the screen shrinks to fit it)\n"
          "  --quality Q        the 3D picture: low (drawn at half size, soft blob shadows,\n"
-         "                     mirrors in their own colour), medium (three-quarter size,\n"
+         "                     mirrors in their own colour), medium (two-thirds size,\n"
          "                     mirrors reflect), high (full size, sun shadow map); auto\n"
          "                     (the default) takes low on a software renderer, else high\n"
          "  --assets DIR       the assets folder (default: found next to the executable)\n"

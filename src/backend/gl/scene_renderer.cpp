@@ -271,9 +271,11 @@ void SceneRenderer::gather(Engine& engine, Camera* camera, View& view, Pass pass
                                     glm::dot(glm::vec3(model[1]), glm::vec3(model[1])) +
                                     glm::dot(glm::vec3(model[2]), glm::vec3(model[2])));
     // What would cover less than a pixel or so is left out: a town's posts,
-    // hands and hydrants far down the road.
-    if (pass == Pass::Screen && radius < preset_.detailAngle * glm::distance(glm::vec3(model[3]), view.eye)) {
-      ++stats_.culled;
+    // hands and hydrants far down the road. A flat mirror magnifies nothing
+    // and its path is longer than its camera's distance, so what is too small
+    // for the screen is too small in a reflection.
+    if (pass != Pass::Shadow && radius < preset_.detailAngle * glm::distance(glm::vec3(model[3]), view.eye)) {
+      if (pass == Pass::Screen) ++stats_.culled;
       continue;
     }
     if (frustum.sphereOutside(glm::vec3(model[3]), radius)) {
@@ -378,7 +380,7 @@ void SceneRenderer::uploadMerged() {
 }
 
 // The squares of the merged meshes in sight, near to far within each mesh;
-// on the screen each square leaves out its members too small for the
+// on the screen and in mirrors each square leaves out its members too small for the
 // distance of its nearest corner, as a single renderer would be left out.
 void SceneRenderer::pickMerged(View& view, Pass pass, gl::TextureCache& textures) {
   view.merged.clear();
@@ -398,7 +400,7 @@ void SceneRenderer::pickMerged(View& view, Pass pass, gl::TextureCache& textures
     uint32_t runEnd = ~0u;
     for (const auto& [distance, c] : inSight) {
       const uint32_t whole = c->indexEnd.back() - c->firstIndex;
-      const uint32_t count = pass == Pass::Screen ? StaticBatches::indexCountAt(*c, distance, preset_.detailAngle) : whole;
+      const uint32_t count = pass != Pass::Shadow ? StaticBatches::indexCountAt(*c, distance, preset_.detailAngle) : whole;
       if (count == 0) continue;
       if (c->firstIndex == runEnd) {
         m.counts.back() += static_cast<GLsizei>(count);
@@ -696,6 +698,11 @@ void SceneRenderer::drawTextures(Engine& engine, const Sky& sky, gl::TextureCach
     auto it = textureTargets_.find(name);
     if (!source || it == textureTargets_.end()) continue;
     gl::RenderTarget& target = it->second.target;
+    // A target made again (a new size) holds nothing yet and is drawn at once.
+    TextureTarget& t = it->second;
+    if (t.drawn >= 0 && t.drawnSize == target.size() && frame_ - t.drawn < preset_.reflectionEvery) continue;
+    t.drawn = frame_;
+    t.drawnSize = target.size();
     texture_.viewProj = source->projectionMatrix() * source->viewMatrix();
     texture_.eye = eyeOf(source->viewMatrix());
     gather(engine, source, texture_, Pass::Texture, textures);

@@ -131,6 +131,8 @@ class SceneRenderer {
   struct TextureTarget {
     gl::RenderTarget target;
     long lastUsed = 0;
+    long drawn = -1;  // the frame its picture was last drawn, -1 never
+    glm::ivec2 drawnSize{0};
   };
 
   bool buildProgram(Program& p, const std::string& vertex, const std::string& fragment, std::string& why);

@@ -35,6 +35,9 @@ struct QualityPreset {
   // (trilinear); without it they read the nearest copy only, half the texels
   // a software renderer reads for each pixel of the town.
   bool trilinear = true;
+  // A mirror's picture is drawn again every this many frames: it is the
+  // whole town seen once more, and a reflection a frame old does not show.
+  int reflectionEvery = 1;
 };
 
 inline std::optional<RenderQuality> qualityFromName(std::string_view name) {
@@ -69,9 +72,9 @@ inline RenderQuality resolveQuality(RenderQuality asked, std::string_view glRend
 
 inline QualityPreset presetFor(RenderQuality q) {
   switch (q) {
-    case RenderQuality::Low: return {0.5f, false, false, 0.0f, false, true, 0, 1.0f / 100.0f, 0.3f, false};
-    case RenderQuality::Medium: return {0.75f, false, true, 0.5f, true, false, 1, 1.0f / 160.0f, 0.6f, true};
-    default: return {1.0f, true, true, 1.0f, true, false, 2, 1.0f / 400.0f, 1.0f, true};
+    case RenderQuality::Low: return {0.5f, false, false, 0.0f, false, true, 0, 1.0f / 100.0f, 0.3f, false, 1};
+    case RenderQuality::Medium: return {2.0f / 3.0f, false, true, 0.5f, true, false, 1, 1.0f / 160.0f, 0.6f, true, 2};
+    default: return {1.0f, true, true, 1.0f, true, false, 2, 1.0f / 400.0f, 1.0f, true, 1};
   }
 }
 
