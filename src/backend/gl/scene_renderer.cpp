@@ -24,14 +24,6 @@ namespace {
 const glm::vec3 kSunDir = glm::normalize(glm::vec3(-0.35f, 0.85f, -0.45f));
 constexpr float kFogDensity = 0.0045f;
 const char* kReflectionProperty = "_ReflectionTex";
-// A material with this float at 1 lays its picture on by the metre (_MainTex_ST: repeats per metre);
-// _TileStep rounds the repeats across a face to a whole number of that step, so a facade
-// ends in whole bays and floors at its corners.
-const char* kWorldUvProperty = "_WorldUV";
-const char* kTileStepProperty = "_TileStep";
-// How high (metres) the ground's shade reaches up a wall of this material, measured from the
-// bottom of each of its faces; 0, the default, none.
-const char* kFootShadeProperty = "_FootShade";
 
 // The shadow map covers a square of the town around what the camera looks at.
 constexpr int kShadowMapSide = 2048;
@@ -292,24 +284,10 @@ void SceneRenderer::gather(Engine& engine, Camera* camera, View& view, Pass pass
     // A mirror is not seen in reflections (it is the plane they are cut at), nor casts shadows.
     if (mirror && pass != Pass::Screen) continue;
 
-    Instance inst{model, glm::vec4(1.0f), glm::vec4(1, 1, 0, 0), glm::vec4(1, 0, 0, 0)};
-    GLuint texture = textures.white();
+    const PartLook look = partLookOf(m);
+    Instance inst{model, look.color, look.uvTransform, look.params};
+    GLuint texture = look.texture.empty() ? textures.white() : textures.get(look.texture).id;
     Kind kind = Kind::Lit;
-    if (m) {
-      inst.color = m->color();
-      if (pass != Pass::Shadow) {
-        if (std::string tex = m->getTexture("_MainTex"); !tex.empty()) texture = textures.get(tex).id;
-        glm::vec4 st = m->getVector("_MainTex_ST", glm::vec4(1, 1, 0, 0));
-        glm::vec2 offset = m->getTextureOffset("_MainTex");
-        inst.uvTransform = glm::vec4(st.x, st.y, st.z + offset.x, st.w + offset.y);
-      }
-      if (shaderIsUnlit(m->shader())) inst.params.x = 0.0f;
-      if (m->getFloat(kWorldUvProperty) > 0.5f) {
-        inst.params.y = 1.0f;
-        inst.params.z = m->getFloat(kTileStepProperty);
-      }
-      inst.params.w = m->getFloat(kFootShadeProperty);
-    }
     if (pass == Pass::Shadow) {
       if (inst.color.w < 0.999f) continue;
       texture = 0;

@@ -19,8 +19,13 @@ namespace {
 // A member that has been switched on and off this often blinks: it is drawn on its own.
 constexpr int kMaxSwitches = 4;
 
+// A material with this float at 1 lays its picture on by the metre (_MainTex_ST: repeats per metre);
+// _TileStep rounds the repeats across a face to a whole number of that step, so a facade
+// ends in whole bays and floors at its corners.
 const char* kWorldUvProperty = "_WorldUV";
 const char* kTileStepProperty = "_TileStep";
+// How high (metres) the ground's shade reaches up a wall of this material, measured from the
+// bottom of each of its faces; 0, the default, none.
 const char* kFootShadeProperty = "_FootShade";
 
 glm::mat4 modelOf(const MeshRenderer& r) { return glm::scale(r.transform().localToWorld(), r.size); }
@@ -32,33 +37,9 @@ float radiusOf(const glm::mat4& model) {
                           glm::dot(glm::vec3(model[2]), glm::vec3(model[2])));
 }
 
-// What the instanced shader reads from a renderer's material.
-struct Look {
-  glm::vec4 color{1.0f};
-  std::string texture;
-  glm::vec4 uvTransform{1, 1, 0, 0};  // tiling xy, offset zw
-  glm::vec4 params{1, 0, 0, 0};       // lit, by the metre, tile step, foot shade reach
-};
-
-Look lookOf(const Material* m) {
-  Look look;
-  if (!m) return look;
-  look.color = m->color();
-  look.texture = m->getTexture("_MainTex");
-  const glm::vec4 st = m->getVector("_MainTex_ST", glm::vec4(1, 1, 0, 0));
-  const glm::vec2 offset = m->getTextureOffset("_MainTex");
-  look.uvTransform = glm::vec4(st.x, st.y, st.z + offset.x, st.w + offset.y);
-  if (shaderIsUnlit(m->shader())) look.params.x = 0.0f;
-  if (m->getFloat(kWorldUvProperty) > 0.5f) {
-    look.params.y = 1.0f;
-    look.params.z = m->getFloat(kTileStepProperty);
-  }
-  look.params.w = m->getFloat(kFootShadeProperty);
-  return look;
-}
 
 // One vertex of a part as the instanced vertex shader works it out (scene_shaders.cpp).
-BakedVertex bakeVertex(const MeshVertex& v, const glm::mat4& model, const Look& look) {
+BakedVertex bakeVertex(const MeshVertex& v, const glm::mat4& model, const PartLook& look) {
   const glm::mat3 m(model);
   const glm::vec3 scale2(glm::dot(m[0], m[0]), glm::dot(m[1], m[1]), glm::dot(m[2], m[2]));
   BakedVertex out;
@@ -80,6 +61,23 @@ BakedVertex bakeVertex(const MeshVertex& v, const glm::mat4& model, const Look& 
 }
 
 }  // namespace
+
+PartLook partLookOf(const Material* m) {
+  PartLook look;
+  if (!m) return look;
+  look.color = m->color();
+  look.texture = m->getTexture("_MainTex");
+  const glm::vec4 st = m->getVector("_MainTex_ST", glm::vec4(1, 1, 0, 0));
+  const glm::vec2 offset = m->getTextureOffset("_MainTex");
+  look.uvTransform = glm::vec4(st.x, st.y, st.z + offset.x, st.w + offset.y);
+  if (shaderIsUnlit(m->shader())) look.params.x = 0.0f;
+  if (m->getFloat(kWorldUvProperty) > 0.5f) {
+    look.params.y = 1.0f;
+    look.params.z = m->getFloat(kTileStepProperty);
+  }
+  look.params.w = m->getFloat(kFootShadeProperty);
+  return look;
+}
 
 bool shaderIsUnlit(const std::string& shader) {
   return shader.rfind("Unlit", 0) == 0 || shader.rfind("UI/", 0) == 0 || shader.rfind("Sprites/", 0) == 0;
@@ -264,7 +262,7 @@ void StaticBatches::bake(size_t g) {
     }
     Cell& c = b.cells.back();
     const MeshData& part = primitives_[static_cast<size_t>(primitiveFromName(s.renderer->mesh))];
-    const Look look = lookOf(s.renderer->material(0).get());
+    const PartLook look = partLookOf(s.renderer->material(0).get());
     const auto first = static_cast<uint32_t>(b.vertices.size());
     for (const MeshVertex& v : part.vertices) b.vertices.push_back(bakeVertex(v, s.model, look));
     for (uint32_t i : part.indices) b.indices.push_back(first + i);

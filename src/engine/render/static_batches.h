@@ -29,6 +29,7 @@
 namespace bd {
 
 class Engine;
+class Material;
 class MeshRenderer;
 class Object;
 
@@ -36,6 +37,16 @@ class Object;
 inline constexpr const char* kMirrorShaderName = "FX/MirrorReflection";
 // Shaders that take their colour as it is, unlit by sun and sky.
 bool shaderIsUnlit(const std::string& shader);
+
+// What the instanced shader reads from a part's material; a part without
+// one is white, untextured and lit.
+struct PartLook {
+  glm::vec4 color{1.0f};
+  std::string texture;
+  glm::vec4 uvTransform{1, 1, 0, 0};  // tiling xy, offset zw
+  glm::vec4 params{1, 0, 0, 0};       // lit, by the metre, tile step, foot shade reach
+};
+PartLook partLookOf(const Material* m);
 
 // A vertex in world space with what the instanced shader would have made of it.
 struct BakedVertex {
