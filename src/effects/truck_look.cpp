@@ -12,11 +12,15 @@ namespace bd {
 
 namespace {
 
-// Slower than this (m/s) the truck stands: the brake pedal then reverses.
+// Backing slower than this (m/s), the throttle drives the truck forward rather than braking it.
 constexpr float kStandstill = 0.5f;
 // Reversing lamps light from this speed backwards, and while the brake pedal
 // pulls a standing truck back.
 constexpr float kReversing = 0.2f;
+// Still rolling forward faster than this (m/s), a truck on the brake is
+// slowing, not backing: its brake lamps stay lit until it has stopped, so a
+// stop never flashes the white lamps.
+constexpr float kRolling = 0.05f;
 // The body's lean per m/s² and the most it leans, degrees: a few degrees at
 // most, as a loaded truck's springs give.
 constexpr float kRollPerAccel = 0.45f;
@@ -37,9 +41,9 @@ MeshRenderer* lampRenderer(const ObjRef& lamp) { return lamp ? lamp->get<MeshRen
 TruckLamps lampsFor(float speed, float throttle, float brake) {
   TruckLamps lamps;
   // The brake pedal slows a truck going forward; the throttle slows one going back.
-  lamps.brake = (brake > 0.0f && speed > kStandstill) || (throttle > 0.0f && speed < -kStandstill);
+  lamps.brake = (brake > 0.0f && speed > kRolling) || (throttle > 0.0f && speed < -kStandstill);
   // The brake pedal alone at a standstill pulls the truck back.
-  const bool pullingBack = brake > 0.0f && throttle == 0.0f && speed <= kStandstill;
+  const bool pullingBack = brake > 0.0f && throttle == 0.0f && speed <= kRolling;
   lamps.reverse = !lamps.brake && (speed < -kReversing || pullingBack);
   return lamps;
 }

@@ -21,6 +21,7 @@ TEST(TruckLamps, FollowThePedalsAndTheWayTheTruckGoes) {
       {10.0f, 0.0f, 0.0f, false, false},  // coasting
       {10.0f, 0.0f, 1.0f, true, false},   // braking
       {10.0f, 1.0f, 1.0f, true, false},   // both pedals: the brake wins
+      {0.3f, 0.0f, 1.0f, true, false},    // the last of a stop: still braking, not backing
       {0.0f, 0.0f, 1.0f, false, true},    // the brake at a standstill pulls back
       {-3.0f, 0.0f, 1.0f, false, true},   // reversing
       {-3.0f, 0.0f, 0.0f, false, true},   // rolling back
