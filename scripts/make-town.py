@@ -771,8 +771,12 @@ def check_clearance(town):
     objects = {o["name"]: o for o in town["objects"]}
     waypoints = {w["name"]: w["position"] for w in objects["TrafficWaypoints"]["children"]}
     decor = json.loads((SCENES / "gameplay" / "decor.json").read_text())
+    stops = {p["name"]: p["position"] for p in objects["PedestrianRoutes"]["children"]}
+    walks = [(p["name"], [(stops[t.split("/")[-1]][0], stops[t.split("/")[-1]][2])
+                          for t in (w["starttarget"], w["target2"], w["target3"], w["target4"])])
+             for p in objects["Pedestrians"]["children"] for w in [p["components"]["waypointstraffic"]]]
     return town_clearance.check([(town["objects"], town["prefabs"]), (decor["objects"], {})], clear,
-                                objects["TrafficCars"]["children"], waypoints)
+                                objects["TrafficCars"]["children"], waypoints, walks)
 
 
 def main():

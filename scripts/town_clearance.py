@@ -9,6 +9,7 @@ CAR_HALF = (0.9, 2.1)      # a traffic car's body: half its width and length
 CAR_TRIGGER = (0.95, 2.2)  # the box that meets a waypoint's
 WAYPOINT_HALF = 1.5
 CLEARANCE = 0.2            # the least gap a passing car leaves
+WALKER_HALF = 0.3          # half a pedestrian's shoulders: the least gap from a walk's line
 
 
 def turned(v, rotation):
@@ -94,10 +95,22 @@ def car_passes(car, waypoints, laps_seconds=200, fps=60):
             yield box_corners(x, z, heading, CAR_HALF)
 
 
-def check(scenes, keep_clear, cars, waypoints):
+def walk_gap(a, b, rect):
+    """How far the rectangle lies from the straight walk from a to b (x, z)."""
+    best = math.inf
+    steps = max(1, int(math.hypot(b[0] - a[0], b[1] - a[1]) / 0.1))
+    for k in range(steps + 1):
+        x, z = a[0] + (b[0] - a[0]) * k / steps, a[1] + (b[1] - a[1]) * k / steps
+        best = min(best, math.hypot(max(rect[0] - x, 0, x - rect[2]), max(rect[1] - z, 0, z - rect[3])))
+    return best
+
+
+def check(scenes, keep_clear, cars, waypoints, walks=()):
     """Stops the generator when a solid stands where the truck or the traffic
-    drives. `scenes` are (objects, prefabs) pairs; `keep_clear` names
-    rectangles (roads, lay-bys, zones) no solid but the pavement may meet."""
+    drives, or on a pedestrian's walk (pedestrians go straight from point to
+    point and pass through what stands there). `scenes` are (objects,
+    prefabs) pairs; `keep_clear` names rectangles (roads, lay-bys, zones) no
+    solid but the pavement may meet; `walks` are (name, [(x, z), ...]) loops."""
     found = [s for objects, prefabs in scenes for s in solids(objects, prefabs)]
     props = [(name, rect) for name, rect in found if "Slab" not in name]
     faults = []
@@ -114,6 +127,14 @@ def check(scenes, keep_clear, cars, waypoints):
                 if rect[0] < x1 and x0 < rect[2] and rect[1] < z1 and z0 < rect[3]:
                     near[name] = min(near.get(name, math.inf), gap(body, rect))
         faults += [f"{car['name']} passes {d:.2f} m from {name}" for name, d in near.items() if d < CLEARANCE]
+    for walker, loop in walks:
+        for a, b in zip(loop, loop[1:] + loop[:1]):
+            x0, z0, x1, z1 = min(a[0], b[0]) - 1, min(a[1], b[1]) - 1, max(a[0], b[0]) + 1, max(a[1], b[1]) + 1
+            for name, rect in props:
+                if rect[0] < x1 and x0 < rect[2] and rect[1] < z1 and z0 < rect[3]:
+                    d = walk_gap(a, b, rect)
+                    if d < WALKER_HALF:
+                        faults.append(f"{walker} walks {d:.2f} m from {name}")
     if faults:
         raise SystemExit("solids in the way:\n  " + "\n  ".join(faults))
     return len(props)
