@@ -1,6 +1,7 @@
 #include "level/mini_map.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "level/look_at_behaviour.h"
@@ -20,11 +21,13 @@ void MiniMap::describe(ClassBuilder<MiniMap>& c) {
   c.field("roadColor", &MiniMap::roadColor);
   c.field("truckColor", &MiniMap::truckColor);
   c.field("targetColor", &MiniMap::targetColor);
+  c.field("truckIcon", &MiniMap::truckIcon);
 }
 BD_REGISTER(MiniMap)
 
 namespace {
-constexpr float kDot = 12.0f;  // interface units across
+constexpr float kDot = 12.0f;   // interface units across
+constexpr float kIcon = 28.0f;  // the truck's picture, across
 }
 
 glm::vec2 MiniMap::size() const {
@@ -76,12 +79,24 @@ void MiniMap::start() {
     addRect("Road", 0.5f * (a + b), extent, roadColor, 0.0f);
   }
   targetDot_ = addRect("Target", glm::vec2(0.0f), glm::vec2(kDot * 1.3f), targetColor, kDot * 0.65f);
-  truckDot_ = addRect("Truck", glm::vec2(0.0f), glm::vec2(kDot), truckColor, kDot * 0.5f);
+  if (truckIcon.empty()) {
+    truckDot_ = addRect("Truck", glm::vec2(0.0f), glm::vec2(kDot), truckColor, kDot * 0.5f);
+  } else {
+    truckDot_ = addRect("Truck", glm::vec2(0.0f), glm::vec2(kIcon), truckColor, 0.0f);
+    truckDot_->get<Image>()->sprite = resources().loadSprite(truckIcon);
+  }
   targetDot_->setActive(false);
 }
 
 void MiniMap::lateUpdate() {
-  if (truckDot_ && truck) truckDot_->get<RectTransform>()->anchoredPosition = onMap(truck->transform().position());
+  if (truckDot_ && truck) {
+    truckDot_->get<RectTransform>()->anchoredPosition = onMap(truck->transform().position());
+    // The map's x is the town's, its y the town's z: the heading's angle from
+    // the map's +x, counter-clockwise.
+    const glm::vec3 ahead = truck->transform().rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+    const float turn = std::atan2(ahead.z, ahead.x);
+    truckDot_->transform().setLocalRotation(glm::angleAxis(turn, glm::vec3(0.0f, 0.0f, 1.0f)));
+  }
   if (!targetDot_) return;
   const auto* pointer = guide ? guide->get<LookAtBehaviour>() : nullptr;
   const ObjRef target = pointer ? pointer->currentTarget() : ObjRef();

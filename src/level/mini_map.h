@@ -1,6 +1,7 @@
 #pragma once
 // The small map in a corner of the driving screen: the town's roads drawn from
-// the road graph, north up, a dot for the truck and one for the current goal.
+// the road graph, north up, the truck (a dot, or a picture turned the way it
+// heads) and a dot for the current goal.
 // The goal is the guide's (the same markers turn the arrow), so the map never
 // points elsewhere; with no goal its dot is hidden.
 #include <string>
@@ -28,6 +29,9 @@ class MiniMap : public Component {
   glm::vec4 roadColor{0.78f, 0.8f, 0.82f, 1.0f};
   glm::vec4 truckColor{0.2f, 1.0f, 0.3f, 1.0f};
   glm::vec4 targetColor{1.0f, 0.85f, 0.25f, 1.0f};
+  // A picture for the truck that points along the picture's +x, under the
+  // assets; empty: a plain dot.
+  std::string truckIcon;
 
   // Where a point of the town lies on the map, in interface units from its
   // bottom left corner.

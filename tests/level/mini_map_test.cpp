@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/ui/ui_layout.h"
 #include "platform/prefs.h"
+#include "platform/transform.h"
 #include "platform/widgets.h"
 #include "support/test_world.h"
 
@@ -14,20 +19,20 @@ namespace {
 // The town's road table spans x -120..120 and z -90..162; with a 12 m border
 // the map of 264 x 276 metres is 200 x 200 units: the truck at (0, 36) stands
 // in the middle, level 1's target on the south-west corner.
-std::string mapScene(const std::string& roads = "tables/roads.json") {
+std::string mapScene(const std::string& roads = "tables/roads.json", const std::string& icon = "") {
   return R"({"objects":[
     {"name":"Truck","position":[0,0,36]},
     {"name":"L1Target","position":[-132,0,-102]},
     {"name":"DropOff","position":[132,0,174]},
     {"name":"Guide","components":{"LookAtBehaviour":{"Target15":"L1Target","Target25":"DropOff"}}},
     {"name":"Map","components":{"RectTransform":{"sizeDelta":[200,200]},
-      "MiniMap":{"guide":"Guide","truck":"Truck","roads":")" + roads + R"("}}}]})";
+      "MiniMap":{"guide":"Guide","truck":"Truck","roads":")" + roads + R"(","truckIcon":")" + icon + R"("}}}]})";
 }
 
 class MapWorld : public test::TestWorld {
  public:
-  explicit MapWorld(const std::string& roads = "tables/roads.json") {
-    load(mapScene(roads));
+  explicit MapWorld(const std::string& roads = "tables/roads.json", const std::string& icon = "") {
+    load(mapScene(roads, icon));
     frames(1);
   }
   Object& map() { return *object("Map"); }
@@ -80,6 +85,29 @@ TEST(MiniMap, TheGoalsDotFollowsTheGuidesMarkersAndHidesWithoutOne) {
   w.prefs().setInt("lastpoint", 0);
   w.frames(1);
   EXPECT_FALSE(w.child("Target")->activeSelf());
+}
+
+TEST(MiniMap, TheTrucksPictureTurnsTheWayTheTruckHeads) {
+  MapWorld w("tables/roads.json", "pictures/ui/next");
+  ASSERT_TRUE(w.child("Truck")->get<Image>()->sprite);
+  struct Heading {
+    float yawDegrees;  // the truck's turn about the up axis
+    float mapDegrees;  // its picture's turn on the map, counter-clockwise from +x
+  };
+  for (const Heading h : {Heading{0, 90}, Heading{90, 0}, Heading{180, -90}, Heading{-90, 180}}) {
+    w.object("Truck")->transform().setRotation(eulerDegrees({0, h.yawDegrees, 0}));
+    w.frames(1);
+    const UiLayout layout = layoutInterface(w.engine(), {1280, 720});
+    const UiNode& marker = layout.nodes[layout.find(w.child("Truck"))];
+    const float turned = std::remainder(glm::degrees(marker.angle) - h.mapDegrees, 360.0f);
+    EXPECT_NEAR(turned, 0.0f, 0.5f) << "yaw " << h.yawDegrees;
+    // It turns about its own middle, where it stands on the map.
+    EXPECT_NEAR(marker.turnCentre.x, 0.5f * (marker.min.x + marker.max.x), 0.01f);
+    EXPECT_NEAR(marker.turnCentre.y, 0.5f * (marker.min.y + marker.max.y), 0.01f);
+  }
+  // Without a picture the truck is a round dot, which has no way to face.
+  MapWorld dot;
+  EXPECT_FALSE(dot.child("Truck")->get<Image>()->sprite);
 }
 
 TEST(MiniMap, AMissingRoadTableLeavesAnEmptyMapAndSaysSo) {

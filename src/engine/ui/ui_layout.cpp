@@ -4,6 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/engine.h"
 #include "platform/widgets.h"
 
@@ -64,6 +66,11 @@ struct Frame {
   glm::vec2 offset{0.0f};  // canvas = offset + scale * local
   glm::vec2 scale{1.0f};
   glm::vec4 clip{-1e9f, -1e9f, 1e9f, 1e9f};
+  // A turned widget (its object's turn about the screen's axis) is drawn
+  // turned about its pivot, what lies on it with it; only the picture turns,
+  // its rectangle for presses stays upright.
+  float angle = 0.0f;
+  glm::vec2 turnCentre{0.0f};
 };
 
 class Builder {
@@ -85,6 +92,13 @@ class Builder {
     mine.scale = frame.scale * k;
     mine.offset = frame.offset + frame.scale * (r.pivot - k * r.pivot);
     mine.clip = frame.clip;
+    mine.angle = frame.angle;
+    mine.turnCentre = frame.turnCentre;
+    const float turn = glm::roll(o.transform().localRotation());
+    if (turn != 0.0f) {
+      mine.angle += turn;
+      mine.turnCentre = frame.offset + frame.scale * r.pivot;
+    }
 
     UiNode node;
     node.object = &o;
@@ -95,6 +109,8 @@ class Builder {
     if (node.min.y > node.max.y) std::swap(node.min.y, node.max.y);
     node.clip = frame.clip;
     node.scale = mine.scale.y;
+    node.angle = mine.angle;
+    node.turnCentre = mine.turnCentre;
     kinds_.fill(o, node);
     const int index = static_cast<int>(out_.nodes.size());
     out_.nodes.push_back(node);
