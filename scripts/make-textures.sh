@@ -19,6 +19,7 @@ GENERATORS=(
   "$scratch/make-pictures {} $font"
   "python3 $root/scripts/make-decor-pictures.py {}"
   "python3 $root/scripts/make-town-textures.py {}"
+  "python3 $root/scripts/make-showroom-textures.py {}"
 )
 
 check=0

@@ -14,6 +14,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "app/game_app.h"
+#include "app/screen_sizes.h"
 #include "engine/ui/interface_input.h"
 #include "platform/engine.h"
 #include "platform/render.h"
@@ -24,30 +25,14 @@
 namespace bd {
 namespace {
 
-struct Screen {
-  int w, h;
-  float pixelsPerMm;
-};
-
-// Desktop windows at 96 dpi, and phones held either way at about 400 dpi.
-const Screen kScreens[] = {
-    {800, 600, InterfaceInput::kDesktopPixelsPerMm},   {1024, 768, InterfaceInput::kDesktopPixelsPerMm},
-    {1280, 720, InterfaceInput::kDesktopPixelsPerMm},  {1366, 768, InterfaceInput::kDesktopPixelsPerMm},
-    {1920, 1080, InterfaceInput::kDesktopPixelsPerMm}, {2560, 1080, InterfaceInput::kDesktopPixelsPerMm},
-    {3840, 2160, InterfaceInput::kDesktopPixelsPerMm}, {540, 700, InterfaceInput::kDesktopPixelsPerMm},
-    {720, 1280, InterfaceInput::kDesktopPixelsPerMm},  {600, 800, InterfaceInput::kDesktopPixelsPerMm},
-    {2400, 1080, 16.0f},                               {1080, 2400, 16.0f},
-};
+using layout_test::kScreens;
+using layout_test::Rect;
+using layout_test::Screen;
 
 class DrivingOverlay : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    AppSetup setup;
-    setup.assetRoot = BINDAY_ASSET_DIR;
-    setup.quiet = true;
-    setup.locale = "zh_CN.UTF-8";
-    app_ = new GameApp(setup);
-    app_->config().bridgeOverrides["isTest"] = Value(true);
+    app_ = layout_test::newGame();
     chooseLevel(app_->prefs(), 3);
     app_->prefs().setInt("load", 1);
     ASSERT_TRUE(app_->launch()) << app_->failure();
@@ -123,11 +108,6 @@ TEST_F(DrivingOverlay, NoTwoButtonsOverlapAndNoneLeavesTheScreenAtAnySize) {
 
 
 // ---------------------------------------------------------------- the bins in sight
-
-struct Rect {
-  glm::vec2 min{1e9f}, max{-1e9f};
-  bool overlaps(glm::vec2 a, glm::vec2 b) const { return min.x < b.x && a.x < max.x && min.y < b.y && a.y < max.y; }
-};
 
 // The corners of every renderer's box under the object.
 void boxCorners(const Object& o, std::vector<glm::vec3>& out) {

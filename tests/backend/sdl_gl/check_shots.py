@@ -4,7 +4,8 @@ shows what its screen must: a picture that is not one flat colour, the
 widgets in their places, and Chinese glyphs where the text is Chinese.
 
     check_shots.py DIR    (DIR holds what screenshots.sh takes: loading, menu, menu_focus,
-                           levelselection, store and driving, each also with _en, point,
+                           levelselection, store and driving, each also with _en, store_locked,
+                           paint_shop, point,
                            wheel, street, dust, pickup, traffic, mirror, mirror_low, banner, guide, cab, pickup_film,
                            turn, braking, reversing, wheels_straight, wheels_turned, won, menu_after_win and
                            menu_english)
@@ -188,6 +189,24 @@ def focus_ring(rows, box):
     sides = [(x0 - out, (y0 + y1) // 2), (x1 + out, (y0 + y1) // 2), ((x0 + x1) // 2, y0 - out), ((x0 + x1) // 2, y1 + out)]
     return all(near(rows[y][x], RING_GOLD, 40) for x, y in sides)
 
+# Where the store's truck stands, and its turntable below it.
+STORE_TRUCK_BOX = (400, 140, 880, 420)
+TURNTABLE_CHECKS = [
+    ("a dark turntable under the truck", lambda r: count_near(r, (300, 420, 980, 580), (36, 40, 48), 12) > 30000),
+    ("the band of light round the turntable's foot", lambda r: count_near(r, (280, 420, 1000, 600), (140, 208, 254), 40) > 4000),
+]
+SHOWROOM_CHECKS = TURNTABLE_CHECKS + [
+    ("the hall's back wall where the sky was", lambda r: count_near(r, (0, 130, 260, 200), (59, 67, 81), 25) > 9000),
+    ("a tiled floor: light tiles and their joints", lambda r: box_colours(r, (0, 440, 250, 600)) > 60
+     and spread(r, (0, 440, 250, 600)) > 20 and near(r[520][120], (146, 150, 154), 30)),
+]
+
+
+def paint_red(pixel):
+    r, g, b = pixel
+    return r > 150 and g < 70 and b < 70
+
+
 # Each screen: (picture, checks). A check is (what, function of the rows -> bool).
 # Places are pixels of a 1280 x 720 window, from the top left.
 CHECKS = {
@@ -223,12 +242,26 @@ CHECKS = {
         ("the level's number on its band below the picture", lambda r: count_near(r, (460, 450, 820, 520), (255, 255, 255), 30) > 600),
         ("the title's glyphs", lambda r: count_near(r, (440, 30, 840, 110), (255, 255, 255), 30) > 800),
     ],
+    # The truck framed large between the arrows, on its turntable, in a hall.
     "store.png": [
         ("not one flat colour", lambda r: colours(r) >= 40),
-        ("a truck in the showroom", lambda r: count_where(r, (440, 250, 840, 500), truck_orange) > 5000),
+        ("a truck filling the middle of the showroom", lambda r: count_where(r, STORE_TRUCK_BOX, truck_orange) > 25000),
         ("the truck's name in gold on its dark plate",
-         lambda r: count_near(r, (440, 120, 840, 176), GOLD, 45) > 600 and near(r[125][450], (40, 52, 75), 30)),
-    ],
+         lambda r: count_near(r, (440, 86, 840, 136), GOLD, 45) > 600 and near(r[110][460], (30, 40, 60), 30)),
+    ] + SHOWROOM_CHECKS,
+    # The next truck, not yet owned: its price in red with a lock, in the
+    # corner, clear of the truck.
+    "store_locked.png": [
+        ("the green truck on the turntable", lambda r: count_where(r, STORE_TRUCK_BOX, green) > 25000),
+        ("the price in the corner, red for want of coins, with its lock",
+         lambda r: count_near(r, (1100, 630, 1250, 690), (255, 158, 148), 40) > 150
+         and count_near(r, (1050, 635, 1100, 690), (255, 255, 255), 30) > 250),
+    ] + SHOWROOM_CHECKS,
+    # The paint shop once its truck has driven onto the stand: red, the first paint.
+    "paint_shop.png": [
+        ("the red truck on its stand in the middle", lambda r: count_where(r, STORE_TRUCK_BOX, paint_red) > 20000),
+        ("the paint shop's warm wall at the back", lambda r: count_near(r, (0, 0, 1280, 120), (150, 130, 110), 40) > 40000),
+    ] + TURNTABLE_CHECKS,
     "driving.png": [
         ("not one flat colour", lambda r: colours(r) >= 40),
         ("sky above, town below", lambda r: r[120][640] != r[600][640]),

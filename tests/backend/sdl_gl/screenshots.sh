@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the window build's screenshots of the loading screen, the main menu
 # with the town behind it (its focus moved by a key), the level selection,
-# the store and the driving HUD in Chinese and in English, the truck in a
+# the store and the driving HUD in Chinese and in English, a locked truck
+# in the store and the paint shop, the truck in a
 # collection point's zone with the pick-up button up, the steering wheel
 # turned by a finger, the truck driven by keys (in a turn, braking with its
 # brake lamps lit, reversing under its white lamps; from low in front, its
@@ -44,25 +45,30 @@ journey() {
     --shot "120:loading$suffix" --shot "235:menu$suffix" "$@" \
     --click 240:640,320 --shot "250:levelselection$suffix" \
     --click 260:640,380 --shot "280:store$suffix" \
-    --click 290:640,550 \
+    --click 290:640,655 \
     --click 480:420,360 --click 490:640,520 --click 495:640,520 --click 500:640,520 \
     --shot "520:driving$suffix"
 }
 journey zh_CN.UTF-8 "" --key 236:Down --shot 238:menu_focus
 journey en_US.UTF-8 _en
+# The store again in English: the next truck, locked and dearer than the
+# coins, then the paint shop once its truck has driven onto the stand.
+run en_US.UTF-8 --out "$out" --size 1280x720 --step 0.05 \
+  --click 240:640,320 --click 260:640,380 --click 285:1160,360 --shot 290:store_locked \
+  --click 295:150,660 --shot 390:paint_shop
 # The bot's level 1 in English: the truck pulling up in the first point's
 # bay, the pick-up button up, the bins beside the cab (the README's pick-up).
 run en_US.UTF-8 --out "$out" --size 1280x720 --step 0.05 --level 1 --shot 368:point
 # The wheel instead of the arrows, held turned by a finger over its top.
 run zh_CN.UTF-8 --out "$out" --size 1280x720 --step 0.05 \
-  --click 240:640,320 --click 260:640,380 --click 290:640,550 \
+  --click 240:640,320 --click 260:640,380 --click 290:640,655 \
   --click 480:860,360 --click 490:640,520 --click 495:640,520 --click 500:640,520 \
   --hold 520:200,450:330,480 --shot 545:wheel
 # Level 1 driven by keys once the tutorial is through: the throttle held,
 # a short turn to the left, then the brake at speed, then the brake held on
 # until the truck backs.
 run C --out "$out" --size 1280x720 --step 0.05 \
-  --click 240:640,320 --click 260:640,380 --click 290:640,550 \
+  --click 240:640,320 --click 260:640,380 --click 290:640,655 \
   --click 480:420,360 --click 490:640,520 --click 495:640,520 --click 500:640,520 \
   --key 525:Up:90 --key 585:Left:12 --shot 597:turn --key 600:Right:8 \
   --key 615:Down:20 --shot 628:braking --key 635:Down:70 --shot 680:reversing
@@ -70,7 +76,7 @@ run C --out "$out" --size 1280x720 --step 0.05 \
 # headlamp, the camera held in the truck's frame: rolling straight ahead,
 # then a quarter of a second into a turn to the right, its front wheels turned.
 run C --out "$out" --size 1280x720 --step 0.05 \
-  --click 240:640,320 --click 260:640,380 --click 290:640,550 \
+  --click 240:640,320 --click 260:640,380 --click 290:640,655 \
   --click 480:420,360 --click 490:640,520 --click 495:640,520 --click 500:640,520 \
   --key 520:Up:40 --camera 525:-2.4,1.1,8.5:-0.5,1.2,1.0 --shot 540:wheels_straight --key 541:Right:30 \
   --shot 546:wheels_turned
