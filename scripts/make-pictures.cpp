@@ -275,6 +275,30 @@ Picture pauseIcon() {
   return icon([](float x, float y) { return unite(box(x, y, 34, 48, 9, 28, 4), box(x, y, 62, 48, 9, 28, 4)); });
 }
 
+// Retry: a ring that is nearly closed, its arrowhead at the gap.
+Picture retryIcon() {
+  return icon([](float x, float y) {
+    const float ring = std::fabs(circle(x, y, 48, 50, 26)) - 7.0f;
+    const float gap = polygon(x, y, {{48, 50}, {60, 2}, {96, 2}, {96, 30}});
+    const float head = polygon(x, y, {{56, 8}, {82, 26}, {56, 42}}) - 2.0f;
+    return unite(cut(ring, gap), head);
+  });
+}
+
+// Main menu: a house with its roof and a door.
+Picture homeIcon() {
+  return icon([](float x, float y) {
+    const float roof = polygon(x, y, {{48, 12}, {86, 46}, {10, 46}}) - 3.0f;
+    const float walls = box(x, y, 48, 62, 26, 20, 3);
+    return cut(unite(roof, walls), box(x, y, 48, 72, 8, 12, 2));
+  });
+}
+
+// Declining an offer: a cross of two rounded bars.
+Picture crossIcon() {
+  return icon([](float x, float y) { return unite(segment(x, y, 26, 26, 70, 70, 8), segment(x, y, 70, 26, 26, 70, 8)); });
+}
+
 // The view button's: a camera with its lens and a viewfinder on top.
 Picture cameraIcon() {
   return icon([](float x, float y) {
@@ -503,6 +527,9 @@ int main(int argc, char** argv) {
   save(pauseIcon(), "pictures/ui/pause.png");
   save(binIcon(), "pictures/ui/bin.png");
   save(cameraIcon(), "pictures/ui/camera.png");
+  save(retryIcon(), "pictures/ui/retry.png");
+  save(homeIcon(), "pictures/ui/home.png");
+  save(crossIcon(), "pictures/ui/cross.png");
   save(steerIcon(false), "pictures/ui/steer_left.png");
   save(steerIcon(true), "pictures/ui/steer_right.png");
   save(pedal(160, 200, 5), "pictures/ui/throttle.png");

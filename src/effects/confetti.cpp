@@ -19,6 +19,7 @@ constexpr float kBottom = 900.0f;
 
 void ConfettiShower::describe(ClassBuilder<ConfettiShower>& c) {
   c.showsOnly();
+  c.field("layer", &ConfettiShower::layer);
   c.field("count", &ConfettiShower::count);
   c.field("seconds", &ConfettiShower::seconds);
   c.field("fallSpeed", &ConfettiShower::fallSpeed);
@@ -30,14 +31,15 @@ BD_REGISTER(ConfettiShower)
 void ConfettiShower::begin() {
   showing_ = true;
   age_ = 0.0f;
+  if (!layer_) layer_ = layer;
   if (!layer_) {
     // The last child, so the pieces lie over everything else of the panel.
-    Object* layer = engine().createObject("Confetti", &object());
-    auto* rect = layer->addComponent<RectTransform>();
+    Object* made = engine().createObject("Confetti", &object());
+    auto* rect = made->addComponent<RectTransform>();
     rect->anchorMin = glm::vec2(0.0f);
     rect->anchorMax = glm::vec2(1.0f);
     rect->sizeDelta = glm::vec2(0.0f);
-    layer_ = layer;
+    layer_ = made;
   }
   layer_->setActive(true);
   const int n = particlesFor(static_cast<float>(count), engine().renderSettings().particleShare());

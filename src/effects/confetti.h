@@ -2,9 +2,11 @@
 // Confetti over the complete panel: when the panel shows, a shower of small
 // paper squares falls over it from the top of the screen, each swaying and
 // flipping as it goes, for a few seconds. The pieces are pictures only (no
-// pointer lands on them), drawn above the panel's buttons, and move on the
-// unscaled clock, so they fall while the game stands still behind the panel.
-// As many as the quality preset allows.
+// pointer lands on them) and move on the unscaled clock, so they fall while
+// the game stands still behind the panel. As many as the quality preset allows.
+// They fall in layer, a full-screen child the panel puts before its card so
+// the paper passes behind the reward and the buttons; without one they lie
+// over everything the panel shows.
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -21,6 +23,7 @@ class ConfettiShower : public Component {
   void update() override;
   void onDisable() override;
 
+  ObjRef layer;           // where the pieces fall; none: a layer over the whole panel
   int count = 90;         // pieces at the full share
   float seconds = 3.5f;   // new pieces start falling this long after the panel shows
   float fallSpeed = 260.0f;  // interface units a second

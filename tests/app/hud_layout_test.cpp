@@ -1,6 +1,7 @@
 // The screens as a player meets them, laid out at every window from 800x600
 // to 3840x2160 and in portrait: no two buttons of the driving overlay
-// overlap and none leaves the screen; and the bins of every collection point
+// overlap and none leaves the screen; the panels that open in play hold
+// their content on a card inside the screen; and the bins of every collection point
 // (the hopper of the drop-off), seen from the default camera of a truck
 // stopped in the point's bay, lie on the screen clear of every control.
 #include <gtest/gtest.h>
@@ -106,6 +107,54 @@ TEST_F(DrivingOverlay, NoTwoButtonsOverlapAndNoneLeavesTheScreenAtAnySize) {
   }
 }
 
+// The panels that open over the driving view, each on its card: the card
+// stands inside the screen, everything the panel shows lies on it, and it
+// keeps clear of the HUD's plates, which stay up under the won panel.
+TEST_F(DrivingOverlay, EachPanelsCardHoldsItsContentInsideTheScreenClearOfTheHud) {
+  ASSERT_NE(app_, nullptr);
+  showEverything(false);
+  const char* panels[] = {"SelectCarControl", "Teach0", "Teach1", "Teach2", "Teach3", "Teach4",
+                          "WatchVideo", "CompleteDialogs", "FailedDialogs", "PauseDialogs"};
+  for (const char* name : panels) {
+    Object* panel = find(name);
+    ASSERT_NE(panel, nullptr) << name;
+    // Every button the panel may show, the reward offer and the way on at once.
+    std::vector<Object*> shown{panel};
+    for (Object* child : panel->children()) {
+      if (!child->activeSelf()) shown.push_back(child);
+    }
+    for (Object* o : shown) o->setActive(true);
+    for (const Screen& s : kScreens) {
+      InterfaceInput ui;
+      ui.setScreen({s.w, s.h}, s.pixelsPerMm);
+      const UiLayout layout = ui.layout(app_->engine());
+      const std::string at = std::string(name) + " at " + std::to_string(s.w) + "x" + std::to_string(s.h);
+      const int p = layout.find(panel);
+      const int card = layout.find(panel->child("Card"));
+      ASSERT_GE(p, 0) << at;
+      ASSERT_GE(card, 0) << at << ": no card";
+      const UiNode& c = layout.nodes[card];
+      EXPECT_TRUE(c.min.x >= 0.0f && c.min.y >= 0.0f && c.max.x <= layout.canvasSize.x && c.max.y <= layout.canvasSize.y)
+          << at << ": " << describe(c) << " leaves the screen";
+      const int confetti = layout.find(panel->child("ConfettiLayer"));
+      for (int i = p + 1; i < layout.nodes[p].end; ++i) {
+        if (confetti >= 0 && layout.inside(i, confetti)) continue;
+        const UiNode& n = layout.nodes[i];
+        EXPECT_TRUE(n.min.x >= c.min.x - 0.5f && n.min.y >= c.min.y - 0.5f && n.max.x <= c.max.x + 0.5f &&
+                    n.max.y <= c.max.y + 0.5f)
+            << at << ": " << describe(n) << " sticks out of its card " << describe(c);
+      }
+      for (const char* plate : {"Timer", "Progress", "PauseButton"}) {
+        const int h = layout.find(find(plate));
+        ASSERT_GE(h, 0) << plate;
+        const UiNode& q = layout.nodes[h];
+        const bool overlap = c.min.x < q.max.x && q.min.x < c.max.x && c.min.y < q.max.y && q.min.y < c.max.y;
+        EXPECT_FALSE(overlap) << at << ": the card " << describe(c) << " covers " << describe(q);
+      }
+    }
+    for (Object* o : shown) o->setActive(false);
+  }
+}
 
 // ---------------------------------------------------------------- the bins in sight
 

@@ -68,5 +68,33 @@ TEST(Confetti, FallsWhileTheGameStandsStillAndTakesNoTaps) {
   EXPECT_GT(shown, 5);
 }
 
+// The complete panel of the game: the paper falls in a layer before the card,
+// so the card and the reward on it lie over every piece.
+TEST(Confetti, FallsBehindTheCardWhenThePanelGivesItALayer) {
+  test::TestWorld w;
+  w.load(R"({"objects":[{"name":"Canvas","components":{"RectTransform":{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]}},
+    "children":[{"name":"Complete","active":false,
+      "components":{"RectTransform":{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]},"UiPanel":{},
+        "ConfettiShower":{"count":40,"layer":"./Behind"}},
+      "children":[{"name":"Behind","components":{"RectTransform":{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]}}},
+        {"name":"Card","components":{"RectTransform":{"sizeDelta":[1000,500]},"Image":{}}}]}]}]})");
+  w.object("Complete")->setActive(true);
+  w.seconds(1.0);
+  EXPECT_EQ(w.object("Confetti"), nullptr);
+  const UiLayout layout = layoutInterface(w.engine(), {1280, 720});
+  const int card = layout.find(w.object("Card"));
+  const int behind = layout.find(w.object("Behind"));
+  ASSERT_GE(card, 0);
+  ASSERT_GE(behind, 0);
+  int pieces = 0;
+  for (int i = 0; i < static_cast<int>(layout.nodes.size()); ++i) {
+    if (layout.nodes[i].object->name() != "Piece") continue;
+    ++pieces;
+    EXPECT_TRUE(layout.inside(i, behind));
+    EXPECT_LT(i, card);  // drawn first: under the card
+  }
+  EXPECT_EQ(pieces, 40);
+}
+
 }  // namespace
 }  // namespace bd

@@ -5,7 +5,7 @@ widgets in their places, and Chinese glyphs where the text is Chinese.
 
     check_shots.py DIR    (DIR holds what screenshots.sh takes: loading, menu, menu_focus,
                            levelselection, store and driving, each also with _en, store_locked,
-                           paint_shop, point,
+                           paint_shop, choice, teach0, pause, point,
                            wheel, street, dust, pickup, traffic, mirror, mirror_low, banner, guide, cab, pickup_film,
                            turn, braking, reversing, wheels_straight, wheels_turned, won, menu_after_win and
                            menu_english)
@@ -96,6 +96,15 @@ def red(pixel):
 
 
 SUN = (252, 176, 41)
+GO = (28, 120, 59)
+NIGHT = (26, 36, 57)
+HEADER = (63, 77, 102)
+
+
+def bluish(pixel):
+    """The palette's blue under a button's gradient."""
+    r, g, b = pixel
+    return b > 150 and b > r + 100
 GOLD = (255, 209, 66)
 
 
@@ -327,9 +336,36 @@ CHECKS = {
         ("the truck at the collection point", lambda r: count_where(r, (440, 300, 840, 600), truck_orange) > 5000),
         ("the pick-up's progress bar", lambda r: near(r[520][640], (250, 199, 51)) and near(r[515][500], (250, 199, 51))),
     ],
+    # The panels over the driving view, each on its dark card under a header.
+    "choice.png": [
+        ("the card round the choice, under the HUD", lambda r: near(r[300][200], NIGHT, 12) and not near(r[120][640], NIGHT, 12)),
+        ("the title on the card's header band",
+         lambda r: near(r[150][640], HEADER, 16) and count_near(r, (300, 150, 980, 210), (255, 255, 255), 30) > 1500),
+        ("two blue choices, each with its icon (the arrows, the wheel) over its label",
+         lambda r: all(count_where(r, (x - 170, 270, x + 170, 450), bluish) > 30000
+                       and count_where(r, (x - 60, 290, x + 60, 375), lambda p: not bluish(p)) > 1500 for x in (420, 860))),
+    ],
+    "teach0.png": [
+        ("the sentence on the card", lambda r: near(r[300][200], NIGHT, 12)
+         and count_near(r, (180, 320, 1100, 390), (255, 255, 255), 30) > 1500),
+        ("the next button green with its arrow", lambda r: near(r[520][785], GO, 20)
+         and count_near(r, (510, 498, 554, 542), (255, 255, 255), 30) > 200),
+    ],
+    "pause.png": [
+        ("the card with the title on its header band",
+         lambda r: near(r[300][240], NIGHT, 12) and count_near(r, (440, 150, 840, 210), (255, 255, 255), 30) > 1000),
+        ("resume green with its play icon", lambda r: near(r[300][785], GO, 20)
+         and count_near(r, (510, 278, 554, 322), (255, 255, 255), 30) > 300),
+        ("main menu slate and retry blue below, each with its icon",
+         lambda r: near(r[470][275], (59, 74, 99), 30) and bluish(r[470][1010])
+         and all(count_near(r, (x - 22, 458, x + 22, 502), (255, 255, 255), 30) > 300 for x in (312, 752))),
+    ],
     "won.png": [
-        ("the outcome panel's three buttons", lambda r: all(near(r[560][x], SUN, 30) for x in (180, 560, 1100))),
-        ("confetti falling over the panel", lambda r: sum(count_near(r, (0, 0, 1280, 500), c, 10) for c in CONFETTI) > 800),
+        ("the way on: main menu slate, retry blue, next level green",
+         lambda r: near(r[480][145], (59, 74, 99), 30) and bluish(r[480][505]) and near(r[480][1135], GO, 20)),
+        ("the coins won in gold beside the coin on the reward plate", lambda r: count_near(r, (640, 235, 960, 320), GOLD, 45) > 1500),
+        ("confetti falling round the card", lambda r: sum(count_near(r, (0, 0, 1280, 720), c, 10) for c in CONFETTI) > 800),
+        ("no confetti over the card", lambda r: sum(count_near(r, (104, 134, 1176, 570), c, 10) for c in CONFETTI) < 20),
     ],
     # Driven by keys from the start: a turn to the left, then the brake at
     # speed, then held on the brake until the truck backs.

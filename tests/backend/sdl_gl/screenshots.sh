@@ -2,7 +2,8 @@
 # Takes the window build's screenshots of the loading screen, the main menu
 # with the town behind it (its focus moved by a key), the level selection,
 # the store and the driving HUD in Chinese and in English, a locked truck
-# in the store and the paint shop, the truck in a
+# in the store and the paint shop, the panels over the driving view (the
+# steering choice, the tutorial, the pause), the truck in a
 # collection point's zone with the pick-up button up, the steering wheel
 # turned by a finger, the truck driven by keys (in a turn, braking with its
 # brake lamps lit, reversing under its white lamps; from low in front, its
@@ -50,7 +51,10 @@ journey() {
     --shot "520:driving$suffix"
 }
 journey zh_CN.UTF-8 "" --key 236:Down --shot 238:menu_focus
-journey en_US.UTF-8 _en
+# The English run also stops on the panels over the driving view: the
+# steering choice, the tutorial's first step and, once driving, the pause
+# panel that Escape opens.
+journey en_US.UTF-8 _en --shot 470:choice --shot 487:teach0 --key 530:Escape:1 --shot 545:pause
 # The store again in English: the next truck, locked and dearer than the
 # coins, then the paint shop once its truck has driven onto the stand.
 run en_US.UTF-8 --out "$out" --size 1280x720 --step 0.05 \
@@ -100,7 +104,7 @@ run C --out "$out" --size 1280x720 --step 0.05 --level 3 --shot 540:pickup_film
 # Level 1 played to its win by the bot, the outcome panel's main-menu button,
 # then the menu's language button: the coins won show, and the menu speaks English.
 run zh_CN.UTF-8 --out "$out" --size 1280x720 --step 0.05 --level 1 \
-  --shot 940:won --click 950:280,560 --shot 1140:menu_after_win --click 1145:1180,60 --shot 1160:menu_english
+  --shot 925:won --click 950:280,500 --shot 1140:menu_after_win --click 1145:1180,60 --shot 1160:menu_english
 python3 "$here/check_shots.py" "$out"
 if [ "${3:-}" = "--docs" ]; then
   docs="$here/../../../docs/screenshots"
