@@ -16,6 +16,7 @@
 
 namespace bd {
 
+class Camera;
 class PhysicsWorld;
 class VehicleBody;
 
@@ -119,12 +120,20 @@ class CameraManager : public Component {
   ObjRef target;
   // How fast the chase views catch up, per second.
   float followRate = 6.0f;
+  // The cab view: the driver's eye and the point it looks at, in the truck's
+  // frame (right, up, forward), as the truck's model has its seat; and the
+  // view's own vertical field of view in degrees (0: the camera's own).
+  glm::vec3 cabEye{-0.5f, 2.45f, 2.2f};
+  glm::vec3 cabLook{-0.5f, 2.3f, 20.0f};
+  float cabFieldOfView = 0.0f;
 
  private:
   struct Placement {
     glm::vec3 eye{0.0f}, look{0.0f, 0.0f, 1.0f};  // in the truck's frame: right, up, forward
   };
   Object* truck() const;
+  // The camera's own field of view, as it was before a view set another.
+  float ownFieldOfView(const Camera& lens);
   // The eye moved toward the pivot until nothing solid stands between.
   glm::vec3 clearOfWalls(glm::vec3 pivot, glm::vec3 eye, float dt);
   bool snap_ = true;
@@ -132,6 +141,8 @@ class CameraManager : public Component {
   float reach_ = 100.0f;      // how far from the pivot the eye may stand
   float blend_ = 1.0f;        // through a change of view, 0 to 1
   Placement blendFrom_, lastRelative_;
+  float ownFov_ = 0.0f;                    // 0: not read yet
+  float fovFrom_ = 0.0f, lastFov_ = 0.0f;  // through a change of view, and as last set
 };
 
 // Something the driving camera looks through rather than comes in for: thin or

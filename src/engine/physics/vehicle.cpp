@@ -5,6 +5,7 @@
 
 #include "platform/engine.h"
 #include "platform/physics.h"
+#include "platform/render.h"
 #include "platform/widgets.h"
 
 namespace bd {
@@ -173,16 +174,17 @@ void VehicleController::fixedUpdate() {
 namespace {
 
 struct View {
-  glm::vec3 eye;   // from the truck: right, up, forward
-  glm::vec3 look;  // the point looked at, likewise
-  bool rigid;      // moves with the truck at once (no catching up)
+  glm::vec3 eye;      // from the truck: right, up, forward
+  glm::vec3 look;     // the point looked at, likewise
+  bool rigid;         // moves with the truck at once (no catching up)
+  float fieldOfView;  // vertical, degrees; 0: the camera's own
 };
 
-View viewNamed(const std::string& name) {
-  if (name == "high chase") return {{0.0f, 9.0f, -14.0f}, {0.0f, 1.0f, 4.0f}, false};
-  // The driver's seat, on the left, looking out through the windscreen.
-  if (name == "cab") return {{-0.55f, 2.55f, 2.4f}, {-0.55f, 2.1f, 20.0f}, true};
-  return {{0.0f, 6.5f, -11.0f}, {0.0f, 1.2f, 5.0f}, false};
+View viewNamed(const std::string& name, const CameraManager& m) {
+  if (name == "high chase") return {{0.0f, 9.0f, -14.0f}, {0.0f, 1.0f, 4.0f}, false, 0.0f};
+  // The driver's seat, looking out through the windscreen.
+  if (name == "cab") return {m.cabEye, m.cabLook, true, m.cabFieldOfView};
+  return {{0.0f, 6.5f, -11.0f}, {0.0f, 1.2f, 5.0f}, false, 0.0f};
 }
 
 }  // namespace
@@ -194,6 +196,9 @@ void CameraManager::describe(ClassBuilder<CameraManager>& c) {
   c.field("driveCamera", &CameraManager::driveCamera);
   c.field("target", &CameraManager::target);
   c.field("followRate", &CameraManager::followRate);
+  c.field("cabEye", &CameraManager::cabEye);
+  c.field("cabLook", &CameraManager::cabLook);
+  c.field("cabFieldOfView", &CameraManager::cabFieldOfView);
   c.op("nextView", &CameraManager::nextView);
 }
 BD_REGISTER(CameraManager)
@@ -205,6 +210,7 @@ void CameraManager::nextView() {
   // The new view takes over from where the camera stands, in the truck's frame.
   blend_ = 0.0f;
   blendFrom_ = lastRelative_;
+  fovFrom_ = lastFov_;
 }
 
 void CameraManager::applyView() { snap_ = true; }
@@ -235,7 +241,7 @@ void CameraManager::lateUpdate() {
   Object* camera = driveCamera.get();
   Object* t = truck();
   if (!camera || !t || views.empty()) return;
-  const View view = viewNamed(views[static_cast<size_t>(std::clamp(currentView, 0, static_cast<int>(views.size()) - 1))]);
+  const View view = viewNamed(views[static_cast<size_t>(std::clamp(currentView, 0, static_cast<int>(views.size()) - 1))], *this);
   // The views turn with the truck's heading only: the camera does not pitch or
   // roll with the body on its springs.
   const Transform& tt = t->transform();
@@ -259,23 +265,45 @@ void CameraManager::lateUpdate() {
   if (snap_) reach_ = kFarthestView;
   if (!view.rigid) eye = clearOfWalls(place(kPivot), eye, dt);
   glm::vec3 look = place(view.look);
+  // Only a manager with a view of its own field of view touches the lens.
+  Camera* lens = camera->get<Camera>();
+  const bool zooms = lens && (cabFieldOfView > 0.0f || ownFov_ > 0.0f);
+  float fov = 0.0f;
+  if (zooms) {
+    const float own = ownFieldOfView(*lens);
+    fov = view.fieldOfView > 0.0f ? view.fieldOfView : own;
+    if (snap_ || fovFrom_ <= 0.0f) fovFrom_ = fov;
+  }
   if (snap_) blend_ = 1.0f;
   snap_ = false;
   if (blend_ < 1.0f) {
     blend_ = std::min(1.0f, blend_ + dt / kBlendSeconds);
     const float s = blend_ * blend_ * (3.0f - 2.0f * blend_);
-    eye = glm::mix(place(blendFrom_.eye), eye, s);
+    // The eye keeps high along the way, dropping last or rising first: a
+    // glide into the cab comes down over the roof, not through the body.
+    const glm::vec3 from = place(blendFrom_.eye);
+    const float rest = 1.0f - s;
+    const float height = eye.y > from.y ? 1.0f - rest * rest * rest : s * s * s;
+    eye = glm::vec3(glm::mix(from.x, eye.x, s), glm::mix(from.y, eye.y, height), glm::mix(from.z, eye.z, s));
     look = glm::mix(place(blendFrom_.look), look, s);
+    fov = fovFrom_ + (fov - fovFrom_) * s;
   }
   lastRelative_ = {relative(eye), relative(look)};
   ct.setPosition(eye);
   ct.setRotation(lookRotation(look - eye));
+  if (zooms) lens->fieldOfView = lastFov_ = fov;
   // Sight lines to the cab roof, the middle of the body and the rear bumper.
   const std::vector<glm::vec3> truckPoints{place(kPivot), place(kBodyMiddle), place(kRearBumper)};
   for (Component* c : engine().componentsOf(SeeThrough::staticClass())) {
     auto* s = static_cast<SeeThrough*>(c);
     if (s->isActiveAndEnabled()) s->inTheWay = s->hides(eye, truckPoints);
   }
+}
+
+float CameraManager::ownFieldOfView(const Camera& lens) {
+  // A lens that something else has set since this manager did keeps that.
+  if (ownFov_ <= 0.0f || lens.fieldOfView != lastFov_) ownFov_ = lens.fieldOfView;
+  return ownFov_;
 }
 
 glm::vec3 CameraManager::clearOfWalls(glm::vec3 pivot, glm::vec3 eye, float dt) {

@@ -99,6 +99,36 @@ MeshData sphere(int rings, int segments) {
   return m;
 }
 
+// A tube bent round the y axis, one unit across at its outside: the rim of
+// a wheel held in the hands.
+constexpr float kRingTube = 0.06f;
+
+MeshData ring(int segments, int sides) {
+  MeshData m;
+  const float tube = kRingTube, middle = 0.5f - kRingTube;
+  for (int y = 0; y <= sides; ++y) {
+    const float v = static_cast<float>(y) / sides;
+    const float theta = v * 2 * kPi;
+    for (int x = 0; x <= segments; ++x) {
+      const float u = static_cast<float>(x) / segments;
+      const float phi = u * 2 * kPi;
+      // The normal runs round the tube as a sphere's runs from pole to pole,
+      // so the faces wind as the sphere's do.
+      const glm::vec3 across(std::sin(phi), 0, std::cos(phi));
+      const glm::vec3 n = across * std::sin(theta) + glm::vec3(0, -std::cos(theta), 0);
+      m.vertices.push_back({across * middle + n * tube, n, {u, v}});
+    }
+  }
+  const uint32_t row = segments + 1;
+  for (uint32_t y = 0; y < static_cast<uint32_t>(sides); ++y) {
+    for (uint32_t x = 0; x < static_cast<uint32_t>(segments); ++x) {
+      uint32_t a = y * row + x, b = a + row;
+      m.indices.insert(m.indices.end(), {a, b + 1, a + 1, a, b, b + 1});
+    }
+  }
+  return m;
+}
+
 // The arrow's outline seen from above, counter-clockwise: the tail's four
 // corners and the head's three.
 struct Point2 {
@@ -203,6 +233,7 @@ Primitive primitiveFromName(std::string_view name) {
   if (name == "arrow") return Primitive::Arrow;
   if (name == "arrow hull") return Primitive::ArrowHull;
   if (name == "cone") return Primitive::Cone;
+  if (name == "ring") return Primitive::Ring;
   return Primitive::Box;
 }
 
@@ -216,6 +247,7 @@ MeshData buildPrimitive(Primitive p) {
     case Primitive::Arrow: return arrow(0.0f, 0.5f, false);
     case Primitive::ArrowHull: return arrow(0.07f, 0.5f + 0.07f * 2.5f, true);
     case Primitive::Cone: return cone();
+    case Primitive::Ring: return ring(32, 8);
     default: return box();
   }
 }

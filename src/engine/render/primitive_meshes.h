@@ -5,7 +5,8 @@
 // fifth of the triangles, for the town's many small parts.
 // The arrow is a flat slab pointing along +z, a tail and a head; its hull is
 // the same arrow a little larger, turned inside out: drawn over the arrow it
-// shows only around the edges, an outline from every side.
+// shows only around the edges, an outline from every side. The ring is a
+// thin tube round the y axis, its outside one unit across.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,7 @@ struct MeshData {
   std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from outside
 };
 
-enum class Primitive { Box, Cylinder, Sphere, Plane, Arrow, ArrowHull, Cone, LowSphere, LowCylinder, Count };
+enum class Primitive { Box, Cylinder, Sphere, Plane, Arrow, ArrowHull, Cone, LowSphere, LowCylinder, Ring, Count };
 
 // Unknown mesh names draw as boxes, so a typo still shows where the object is.
 Primitive primitiveFromName(std::string_view name);

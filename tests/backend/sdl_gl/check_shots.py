@@ -175,6 +175,30 @@ def night_dark(pixel):
     return max(pixel) < 45
 
 
+def cab_lining(pixel):
+    """The cab's inside in daylight: a colourless grey, lighter than the night."""
+    return max(pixel) - min(pixel) < 24 and 55 < pixel[0] < 200
+
+
+# The driving HUD's dark panels at 1280x720: the two counters, the small map,
+# the pause and view buttons.
+HUD_BOXES = [(10, 10, 330, 110), (490, 10, 790, 110), (25, 125, 215, 320), (1090, 50, 1250, 240)]
+
+
+def share_where(rows, box, test, leave_out=()):
+    """The share of the box's pixels, every second one looked at, that pass
+    the test, leaving out the pixels in any of the boxes leave_out."""
+    x0, y0, x1, y1 = box
+    seen = passed = 0
+    for y in range(y0, y1, 2):
+        for x in range(x0, x1, 2):
+            if any(a <= x < c and b <= y < d for a, b, c, d in leave_out):
+                continue
+            seen += 1
+            passed += test(rows[y][x])
+    return passed / max(seen, 1)
+
+
 def sky_blue(pixel):
     r, g, b = pixel
     return b > 150 and b > r + 30
@@ -305,12 +329,17 @@ CHECKS = {
         ("the truck at the chase camera's distance", lambda r: 3000 < count_where(r, (300, 200, 980, 720), truck_orange) < 40000),
         ("the banner over the truck faded", lambda r: count_where(r, (0, 230, 1280, 370), red) < 12000),
     ],
-    # The cab view: the dashboard below, the windscreen's header above, the
-    # street and the sky through the glass, no truck body in front, and the
-    # guide's own arrow for the cab under the header.
+    # The cab view from the driver's seat: the street through a clear
+    # windscreen over most of the picture (the old eye sat behind a black
+    # pillar, header and dashboard), the dashboard in the cab's own colour
+    # low in the picture, no truck body in front, and the guide's own arrow
+    # for the cab under the header.
     "cab.png": [
-        ("the dashboard across the bottom", lambda r: count_where(r, (450, 610, 800, 720), night_dark) > 0.9 * 350 * 110),
-        ("the sky through the windscreen", lambda r: count_where(r, (300, 120, 800, 260), sky_blue) > 20000),
+        ("little of the upper two thirds near-black, the HUD aside",
+         lambda r: share_where(r, (0, 0, 1280, 480), night_dark, HUD_BOXES) < 0.1),
+        ("the dashboard in the cab's own colour, low in the picture",
+         lambda r: count_where(r, (0, 500, 1280, 720), cab_lining) > 60000),
+        ("the sky through the windscreen", lambda r: count_where(r, (330, 140, 620, 300), sky_blue) > 30000),
         ("no truck ahead of the eye", lambda r: count_where(r, (440, 300, 840, 600), truck_orange) < 200),
         ("the guide's small arrow at the top of the windscreen, outlined",
          lambda r: count_where(r, (540, 120, 760, 320), arrow_green) > 2000

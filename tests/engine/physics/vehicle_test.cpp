@@ -3,9 +3,11 @@
 // stop it; and the camera views that follow it.
 #include "platform/vehicle.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -215,6 +217,81 @@ TEST(CameraViews, AChangeOfViewGlidesFromTheOldViewToTheNew) {
   EXPECT_GT(glm::length(midway - chase), 1.0f);
   EXPECT_GT(glm::length(midway - cab), 1.0f);
   EXPECT_GT(glm::dot(cab - d.position(), d.body().forward()), 1.0f);  // in the cab, ahead of the middle
+}
+
+TEST(CameraViews, AGlideIntoTheCabComesDownOverTheRoofNotThroughTheBody) {
+  for (int from : {0, 1}) {  // the chase, the high chase
+    Drive d(kCamera);
+    CameraManager& cm = *d.object("Cam").get<CameraManager>();
+    Transform& cam = d.object("Cam").transform();
+    for (int i = 0; i < from; ++i) cm.nextView();
+    d.seconds(1.0);
+    while (cm.currentView != 2) cm.nextView();
+    float lowestBehind = 100.0f;
+    for (int frame = 0; frame < 60; ++frame) {
+      d.seconds(1.0 / 60.0);
+      const glm::vec3 rel = cam.position() - d.position();
+      // More than 0.75 m behind the seat stand the body and the hopper.
+      if (glm::dot(rel, d.body().forward()) < cm.cabEye.z - 0.75f) lowestBehind = std::min(lowestBehind, rel.y);
+    }
+    EXPECT_GT(lowestBehind, cm.cabEye.y + 0.5f) << "from view " << from;
+    EXPECT_LT(glm::length(cam.position() - d.position() - glm::vec3(0, cm.cabEye.y, 0)), 4.0f);  // in the cab at the end
+  }
+}
+
+// A camera whose cab view has a wider lens than the chase views.
+std::string zoomingCamera(int startView) {
+  return R"({"name":"Cam","components":{"Camera":{"fieldOfView":60},
+    "CameraManager":{"driveCamera":".","cabFieldOfView":75,"currentView":)" + std::to_string(startView) + "}}}";
+}
+
+TEST(CameraViews, TheCabsOwnFieldOfViewGlidesInAndTheCameraGetsItsOwnBack) {
+  Drive d(zoomingCamera(0));
+  CameraManager& cm = *d.object("Cam").get<CameraManager>();
+  Camera& lens = *d.object("Cam").get<Camera>();
+  EXPECT_FLOAT_EQ(lens.fieldOfView, 60.0f);
+  cm.nextView();
+  cm.nextView();  // to the cab
+  d.seconds(0.25);
+  EXPECT_GT(lens.fieldOfView, 61.0f);
+  EXPECT_LT(lens.fieldOfView, 74.0f);
+  d.seconds(1.0);
+  EXPECT_FLOAT_EQ(lens.fieldOfView, 75.0f);
+  cm.nextView();  // round to the chase
+  d.seconds(1.0);
+  EXPECT_FLOAT_EQ(lens.fieldOfView, 60.0f);
+  // A lens that something else sets is the camera's own from then on.
+  lens.fieldOfView = 50.0f;
+  d.seconds(0.2);
+  EXPECT_FLOAT_EQ(lens.fieldOfView, 50.0f);
+  cm.nextView();
+  cm.nextView();
+  d.seconds(1.0);
+  EXPECT_FLOAT_EQ(lens.fieldOfView, 75.0f);
+  cm.nextView();
+  d.seconds(1.0);
+  EXPECT_FLOAT_EQ(lens.fieldOfView, 50.0f);
+}
+
+TEST(CameraViews, ALevelThatStartsInTheCabStillGivesTheChaseTheCamerasOwnLens) {
+  Drive d(zoomingCamera(2));
+  CameraManager& cm = *d.object("Cam").get<CameraManager>();
+  Camera& lens = *d.object("Cam").get<Camera>();
+  EXPECT_FLOAT_EQ(lens.fieldOfView, 75.0f);
+  cm.nextView();
+  d.seconds(1.0);
+  EXPECT_FLOAT_EQ(lens.fieldOfView, 60.0f);
+}
+
+TEST(CameraViews, ACabWithoutAFieldOfViewOfItsOwnLeavesTheLensAlone) {
+  Drive d(R"({"name":"Cam","components":{"Camera":{"fieldOfView":60},"CameraManager":{"driveCamera":"."}}})");
+  CameraManager& cm = *d.object("Cam").get<CameraManager>();
+  Camera& lens = *d.object("Cam").get<Camera>();
+  lens.fieldOfView = 42.0f;
+  cm.nextView();
+  cm.nextView();
+  d.seconds(1.0);
+  EXPECT_FLOAT_EQ(lens.fieldOfView, 42.0f);
 }
 
 // A wall across the road 4 m behind the truck, far higher than the camera.

@@ -27,7 +27,7 @@ Facing facing(const MeshData& m) {
 }
 
 TEST(PrimitiveMeshes, EveryShapeFacesOutAndTheArrowsHullFacesIn) {
-  for (Primitive p : {Primitive::Box, Primitive::Cylinder, Primitive::Arrow}) {
+  for (Primitive p : {Primitive::Box, Primitive::Cylinder, Primitive::Arrow, Primitive::Ring}) {
     const Facing f = facing(buildPrimitive(p));
     EXPECT_GT(f.outward, 0) << static_cast<int>(p);
     EXPECT_EQ(f.inward, 0) << static_cast<int>(p);
@@ -35,6 +35,7 @@ TEST(PrimitiveMeshes, EveryShapeFacesOutAndTheArrowsHullFacesIn) {
   const Facing hull = facing(buildPrimitive(Primitive::ArrowHull));
   EXPECT_EQ(hull.outward, 0);
   EXPECT_GT(hull.inward, 0);
+  EXPECT_EQ(primitiveFromName("ring"), Primitive::Ring);
 }
 
 TEST(PrimitiveMeshes, TheArrowPointsAlongZAndItsHullWrapsIt) {
