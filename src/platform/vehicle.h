@@ -161,7 +161,7 @@ class SeeThrough : public Component {
   static void describe(ClassBuilder<SeeThrough>& c);
   void lateUpdate() override;
   // The opacity kept while in the way, and the seconds a full fade takes.
-  float faded = 0.25f;
+  float faded = 0.12f;
   float fadeSeconds = 0.3f;
   // Now, 1 (as drawn in the scene) .. faded; read-only for scripts.
   float opacity = 1.0f;
