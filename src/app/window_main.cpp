@@ -193,6 +193,9 @@ int runWindowed(GameApp& app, const WindowRunOptions& options, std::ostream& err
       err << "binday: screenshot saved to " << shot << "\n";
     }
     window->present();
+    // The first frame is on the screen now; the sound device and the level
+    // asked for below come after it.
+    if (stats && !stats->firstPresented) stats->firstPresented = Clock::now();
     if (soundPending) {
       soundPending = false;
       std::string noSound;
@@ -206,7 +209,6 @@ int runWindowed(GameApp& app, const WindowRunOptions& options, std::ostream& err
     if (n == 0 && options.playLevel) engine.scenes().load("gameplay");
     const auto end = Clock::now();
     if (stats) {
-      if (!stats->firstPresented) stats->firstPresented = end;
       stats->frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     }
     if (!running) break;
