@@ -89,7 +89,7 @@ function median(values) {
     await click(page, 640, 380);
     check(await waitFor(page, 'the store', sceneIs('store'), 20), 'level 1 opens the truck store');
     await pause(1000);
-    await click(page, 640, 550);
+    await click(page, 640, 655);  // the store's Drive this one, along the bottom
     check(await waitFor(page, 'the level', sceneIs('gameplay'), 40), 'the truck drives into level 1');
     // The steering choice and the tutorial's pages, then the keys drive.
     await pause(1500);
