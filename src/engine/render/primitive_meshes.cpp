@@ -77,6 +77,18 @@ MeshData cylinder(int segments) {
   return m;
 }
 
+// Two triangles for each cell of a grid of (rows + 1) x (columns + 1)
+// vertices laid out row by row, wound as the sphere's and the ring's faces are.
+void addGridFaces(MeshData& m, int rows, int columns) {
+  const uint32_t row = static_cast<uint32_t>(columns) + 1;
+  for (uint32_t y = 0; y < static_cast<uint32_t>(rows); ++y) {
+    for (uint32_t x = 0; x < static_cast<uint32_t>(columns); ++x) {
+      const uint32_t a = y * row + x, b = a + row;
+      m.indices.insert(m.indices.end(), {a, b + 1, a + 1, a, b, b + 1});
+    }
+  }
+}
+
 MeshData sphere(int rings, int segments) {
   MeshData m;
   for (int y = 0; y <= rings; ++y) {
@@ -89,13 +101,7 @@ MeshData sphere(int rings, int segments) {
       m.vertices.push_back({n * 0.5f, n, {u, v}});
     }
   }
-  const uint32_t row = segments + 1;
-  for (uint32_t y = 0; y < static_cast<uint32_t>(rings); ++y) {
-    for (uint32_t x = 0; x < static_cast<uint32_t>(segments); ++x) {
-      uint32_t a = y * row + x, b = a + row;
-      m.indices.insert(m.indices.end(), {a, b + 1, a + 1, a, b, b + 1});
-    }
-  }
+  addGridFaces(m, rings, segments);
   return m;
 }
 
@@ -119,13 +125,7 @@ MeshData ring(int segments, int sides) {
       m.vertices.push_back({across * middle + n * tube, n, {u, v}});
     }
   }
-  const uint32_t row = segments + 1;
-  for (uint32_t y = 0; y < static_cast<uint32_t>(sides); ++y) {
-    for (uint32_t x = 0; x < static_cast<uint32_t>(segments); ++x) {
-      uint32_t a = y * row + x, b = a + row;
-      m.indices.insert(m.indices.end(), {a, b + 1, a + 1, a, b, b + 1});
-    }
-  }
+  addGridFaces(m, sides, segments);
   return m;
 }
 
