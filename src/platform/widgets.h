@@ -44,8 +44,18 @@ class RectTransform : public Component {
   glm::vec2 pivot{0.5f};
   glm::vec2 anchoredPosition{0.0f};
   glm::vec2 sizeDelta{100.0f};
+  // A second place for the widget, taken while the object whileHidden is
+  // hidden: a row of buttons moves up into the row that went away, and the
+  // card holding them closes round them (a zero sizeWhileHidden keeps the size).
+  ObjRef whileHidden;
+  glm::vec2 positionWhileHidden{0.0f};
+  glm::vec2 sizeWhileHidden{0.0f};
   // The size when the parent rectangle is parentSize.
   glm::vec2 size(glm::vec2 parentSize) const;
+  // Where and how large the widget is this frame, second place included.
+  bool inSecondPlace() const;
+  glm::vec2 placedPosition() const { return inSecondPlace() ? positionWhileHidden : anchoredPosition; }
+  glm::vec2 placedSize(glm::vec2 parentSize) const;
 };
 
 class Text : public Component {

@@ -28,6 +28,16 @@ void runBindings(const Bindings& bindings) {
 
 glm::vec2 RectTransform::size(glm::vec2 parentSize) const { return (anchorMax - anchorMin) * parentSize + sizeDelta; }
 
+bool RectTransform::inSecondPlace() const {
+  const Object* other = whileHidden.get();
+  return other && !other->activeSelf();
+}
+
+glm::vec2 RectTransform::placedSize(glm::vec2 parentSize) const {
+  const bool resized = inSecondPlace() && sizeWhileHidden != glm::vec2(0.0f);
+  return (anchorMax - anchorMin) * parentSize + (resized ? sizeWhileHidden : sizeDelta);
+}
+
 void RectTransform::describe(ClassBuilder<RectTransform>& c) {
   c.showsOnly();
   c.field("anchorMin", &RectTransform::anchorMin);
@@ -35,6 +45,9 @@ void RectTransform::describe(ClassBuilder<RectTransform>& c) {
   c.field("pivot", &RectTransform::pivot);
   c.field("anchoredPosition", &RectTransform::anchoredPosition);
   c.field("sizeDelta", &RectTransform::sizeDelta);
+  c.field("whileHidden", &RectTransform::whileHidden);
+  c.field("positionWhileHidden", &RectTransform::positionWhileHidden);
+  c.field("sizeWhileHidden", &RectTransform::sizeWhileHidden);
 }
 BD_REGISTER(RectTransform)
 

@@ -104,7 +104,7 @@ run C --out "$out" --size 1280x720 --step 0.05 --level 3 --shot 540:pickup_film
 # Level 1 played to its win by the bot, the outcome panel's main-menu button,
 # then the menu's language button: the coins won show, and the menu speaks English.
 run zh_CN.UTF-8 --out "$out" --size 1280x720 --step 0.05 --level 1 \
-  --shot 925:won --click 950:280,500 --shot 1140:menu_after_win --click 1145:1180,60 --shot 1160:menu_english
+  --shot 925:won --click 950:280,390 --shot 1140:menu_after_win --click 1145:1180,60 --shot 1160:menu_english
 python3 "$here/check_shots.py" "$out"
 if [ "${3:-}" = "--docs" ]; then
   docs="$here/../../../docs/screenshots"

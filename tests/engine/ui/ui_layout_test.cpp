@@ -58,5 +58,29 @@ TEST(UiLayoutTest, OrderFollowsTheSceneAsItChanges) {
   EXPECT_EQ(namesInOrder(layout), (std::vector<std::string>{"UnderShut", "InTown", "Last", "Made"}));
 }
 
+// A row that takes the place of one that went away, and the card round it
+// that closes up: the second place holds only while that row is hidden, and a
+// size left at zero keeps the widget's own.
+TEST(UiLayoutTest, AWidgetTakesItsSecondPlaceWhileItsRowIsHidden) {
+  test::TestWorld world;
+  world.load(R"({"objects": [{"name": "Canvas", "components": {"RectTransform": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}, "children": [
+    {"name": "Offer", "components": {"RectTransform": {"anchoredPosition": [0, -20], "sizeDelta": [300, 90]}, "Image": {}}},
+    {"name": "Card", "components": {"RectTransform": {"sizeDelta": [1000, 400], "whileHidden": "../Offer", "positionWhileHidden": [0, 60], "sizeWhileHidden": [1000, 300]}, "Image": {}}},
+    {"name": "Nav", "components": {"RectTransform": {"anchoredPosition": [0, -140], "sizeDelta": [300, 90], "whileHidden": "../Offer", "positionWhileHidden": [0, -20]}, "Image": {}}}]}]})");
+  world.frames(1);
+  const auto rectOf = [&](const char* name) {
+    const UiLayout layout = layoutInterface(world.engine(), {1280, 720});
+    const UiNode& n = layout.nodes[layout.find(world.object(name))];
+    return glm::vec4(n.min, n.max);
+  };
+  EXPECT_EQ(rectOf("Nav"), glm::vec4(490, 175, 790, 265));
+  EXPECT_EQ(rectOf("Card"), glm::vec4(140, 160, 1140, 560));
+  world.object("Offer")->setActive(false);
+  EXPECT_EQ(rectOf("Nav"), glm::vec4(490, 295, 790, 385));
+  EXPECT_EQ(rectOf("Card"), glm::vec4(140, 270, 1140, 570));
+  world.object("Offer")->setActive(true);
+  EXPECT_EQ(rectOf("Nav"), glm::vec4(490, 175, 790, 265));
+}
+
 }  // namespace
 }  // namespace bd
