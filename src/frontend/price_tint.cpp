@@ -11,6 +11,8 @@ namespace bd {
 
 void PriceTint::describe(ClassBuilder<PriceTint>& c) {
   c.field("tooDearColor", &PriceTint::tooDearColor);
+  c.field("payButton", &PriceTint::payButton);
+  c.field("payButtonTooDearColor", &PriceTint::payButtonTooDearColor);
   c.field("tooDear", &PriceTint::tooDear);
 }
 BD_REGISTER(PriceTint)
@@ -18,6 +20,8 @@ BD_REGISTER(PriceTint)
 void PriceTint::start() {
   text_ = object().get<Text>();
   if (text_) normalColor_ = text_->color;
+  if (Object* pay = payButton.get()) payImage_ = pay->get<Image>();
+  if (payImage_) payNormalColor_ = payImage_->color;
 }
 
 void PriceTint::lateUpdate() {
@@ -29,6 +33,7 @@ void PriceTint::lateUpdate() {
   const bool isPrice = ec == std::errc() && end == shown.data() + shown.size();
   tooDear = isPrice && price > prefs().getInt(keys::kCoin);
   text_->color = tooDear ? tooDearColor : normalColor_;
+  if (payImage_ && payButton.get()) payImage_->color = tooDear ? payButtonTooDearColor : payNormalColor_;
 }
 
 }  // namespace bd
