@@ -391,10 +391,10 @@ CHECKS = {
     ],
     "won.png": [
         ("the way on: main menu slate, retry blue, next level green",
-         lambda r: near(r[480][145], (59, 74, 99), 30) and bluish(r[480][505]) and near(r[480][1135], GO, 20)),
+         lambda r: near(r[370][145], (59, 74, 99), 30) and bluish(r[370][505]) and near(r[370][1135], GO, 20)),
         ("the coins won in gold beside the coin on the reward plate", lambda r: count_near(r, (640, 235, 960, 320), GOLD, 45) > 1500),
         ("confetti falling round the card", lambda r: sum(count_near(r, (0, 0, 1280, 720), c, 10) for c in CONFETTI) > 800),
-        ("no confetti over the card", lambda r: sum(count_near(r, (104, 134, 1176, 570), c, 10) for c in CONFETTI) < 20),
+        ("no confetti over the card", lambda r: sum(count_near(r, (104, 134, 1176, 455), c, 10) for c in CONFETTI) < 20),
     ],
     # Driven by keys from the start: a turn to the left, then the brake at
     # speed, then held on the brake until the truck backs.
