@@ -118,15 +118,20 @@ void GlRenderer::render(Engine& engine) {
   engine.renderSettings().setParticleShare(r.preset.particleShare);
   const glm::ivec2 d = r.window.drawableSize();
   const glm::ivec2 s = scaledSize(d, r.preset.renderScale);
+  const glm::vec4 fade(0.0f, 0.0f, 0.0f, sceneVeil(engine));
   if (s != d && r.sceneTarget.ensure(s, gl::RenderTarget::Kind::ColourAndDepth)) {
     r.scene->draw(engine, r.sceneTarget.framebuffer(), s, *r.textures);
+    // The stretch covers every pixel of the window: the interface's dims and
+    // the fade are laid on it and on the quads under them, not drawn.
+    const ColourFold fold = r.ui->prepare(r.window.layout(engine), *r.textures, fade);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, d.x, d.y);
-    r.scene->stretch(r.sceneTarget.texture(), r.preset.sharpStretch);
+    r.scene->stretch(r.sceneTarget.texture(), r.preset.sharpStretch, fold);
+    r.ui->submit(d, *r.textures);
   } else {
     r.scene->draw(engine, 0, d, *r.textures);
+    r.ui->draw(r.window.layout(engine), d, *r.textures, fade);
   }
-  r.ui->draw(r.window.layout(engine), d, *r.textures, glm::vec4(0.0f, 0.0f, 0.0f, sceneVeil(engine)));
 }
 
 float GlRenderer::sceneVeil(Engine& engine) {

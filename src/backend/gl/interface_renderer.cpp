@@ -56,6 +56,7 @@ flat in vec4 vBox;       // half width, half height, corner radius, shadow reach
 flat in vec2 vBoxStyle;  // gradient, rim width (pixels)
 uniform sampler2D uPicture;
 uniform sampler2D uGlyphs;
+uniform vec4 uFold;  // the veils over this quad: colour * a + rgb
 out vec4 fragColor;
 )";
 const char* kFragmentMain = R"(
@@ -96,7 +97,7 @@ void main() {
 #ifdef BOX
   color = roundedLook(color);
 #endif
-  fragColor = color;
+  fragColor = vec4(color.rgb * uFold.a + uFold.rgb, color.a);
 }
 )";
 
@@ -133,6 +134,7 @@ bool InterfaceRenderer::init(const std::string& fontPath, std::string& why) {
     m.canvas = glGetUniformLocation(m.program, "uCanvas");
     m.picture = glGetUniformLocation(m.program, "uPicture");
     m.glyphs = glGetUniformLocation(m.program, "uGlyphs");
+    m.fold = glGetUniformLocation(m.program, "uFold");
     FlowUniforms& f = m.flow;
     f.color = glGetUniformLocation(m.program, "uFlowColor");
     f.speed = glGetUniformLocation(m.program, "uFlowSpeed");
@@ -201,8 +203,9 @@ void InterfaceRenderer::quad(glm::vec2 min, glm::vec2 max, glm::vec2 uv0, glm::v
     boxHalf = centre;  // from here: the centre, to measure each corner from
   }
   if (batches_.empty() || batches_.back().texture != texture || batches_.back().clip != clip ||
-      batches_.back().flow != flow || batches_.back().mode != program) {
-    batches_.push_back(Batch{texture, clip, vertices_.size(), 0, flow, program});
+      batches_.back().flow != flow || batches_.back().mode != program ||
+      batches_.back().veilsBefore != veils_.size()) {
+    batches_.push_back(Batch{texture, clip, vertices_.size(), 0, flow, program, veils_.size()});
   }
   // The flow light's place on the sprite is linear in the page coordinate,
   // so working it out at the corners is exact everywhere between.
@@ -412,23 +415,58 @@ void InterfaceRenderer::drawText(const UiNode& n, const Text& text, float pixels
   }
 }
 
-void InterfaceRenderer::draw(const UiLayout& layout, glm::ivec2 drawable, gl::TextureCache& textures, glm::vec4 veil) {
+bool InterfaceRenderer::isVeil(const UiNode& n, glm::vec2 canvas) const {
+  // One flat colour, nothing pressable, over the whole window and cut by nothing.
+  const Image& image = *n.image;
+  if (n.button || n.toggle || image.filled || image.material || n.angle != 0.0f) return false;
+  if (SpritePtr sprite = image.shownSprite(); sprite && !sprite->texture.empty()) return false;
+  if (image.radius > 0.0f || image.shadow > 0.0f || image.gradient != 0.0f || image.outline > 0.0f) return false;
+  const auto covers = [&](glm::vec2 lo, glm::vec2 hi) {
+    return lo.x <= 0.0f && lo.y <= 0.0f && hi.x >= canvas.x && hi.y >= canvas.y;
+  };
+  return covers(n.min, n.max) && covers(glm::vec2(n.clip.x, n.clip.y), glm::vec2(n.clip.z, n.clip.w));
+}
+
+void InterfaceRenderer::build(const UiLayout& layout, gl::TextureCache& textures, glm::vec4 veil, bool foldVeils) {
   font_.beginFrame();
   vertices_.clear();
   batches_.clear();
   flows_.clear();
+  veils_.clear();
   pixelsPerUnit_ = layout.pixelsPerUnit;
-  drawCalls_ = 0;
+  canvasSize_ = layout.canvasSize;
+  time_ = layout.time;
   for (const UiNode& n : layout.nodes) {
     turnAngle_ = n.angle;
     turnCentre_ = n.turnCentre;
-    if (n.image) drawImage(n, textures);
+    if (n.image && foldVeils && isVeil(n, layout.canvasSize)) {
+      const glm::vec4 colour(glm::vec3(n.image->color), n.image->color.w * n.opacity);
+      if (colour.w > 0.0f) veils_.push_back(colour);
+    } else if (n.image) {
+      drawImage(n, textures);
+    }
     if (n.toggle) drawToggle(n);
     if (n.text) drawText(n, *n.text, layout.pixelsPerUnit);
   }
   turnAngle_ = 0.0f;
   if (layout.focused >= 0) drawFocus(layout.nodes[layout.focused]);
-  if (veil.w > 0.0f) quad(glm::vec2(0.0f), layout.canvasSize, glm::vec2(0), glm::vec2(1), veil, 0.0f, 0, glm::vec4(-1e9f, -1e9f, 1e9f, 1e9f));
+  if (veil.w <= 0.0f) return;
+  if (foldVeils) veils_.push_back(veil);
+  else quad(glm::vec2(0.0f), layout.canvasSize, glm::vec2(0), glm::vec2(1), veil, 0.0f, 0, glm::vec4(-1e9f, -1e9f, 1e9f, 1e9f));
+}
+
+void InterfaceRenderer::draw(const UiLayout& layout, glm::ivec2 drawable, gl::TextureCache& textures, glm::vec4 veil) {
+  build(layout, textures, veil, false);
+  submit(drawable, textures);
+}
+
+ColourFold InterfaceRenderer::prepare(const UiLayout& layout, gl::TextureCache& textures, glm::vec4 veil) {
+  build(layout, textures, veil, true);
+  return foldAfter(veils_, 0);
+}
+
+void InterfaceRenderer::submit(glm::ivec2 drawable, gl::TextureCache& textures) {
+  drawCalls_ = 0;
   if (vertices_.empty()) return;
 
   glViewport(0, 0, drawable.x, drawable.y);
@@ -443,18 +481,26 @@ void InterfaceRenderer::draw(const UiLayout& layout, glm::ivec2 drawable, gl::Te
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                GL_STREAM_DRAW);
-  const float ppu = layout.pixelsPerUnit;
+  const float ppu = pixelsPerUnit_;
+  std::vector<ColourFold> folds(veils_.size() + 1);
+  for (size_t i = 0; i < folds.size(); ++i) folds[i] = foldAfter(veils_, i);
   int inUse = -1;
+  size_t foldInUse = 0;
   for (const Batch& b : batches_) {
     const ModeProgram& m = programs_[std::clamp(b.mode, 0, kModes - 1)];
-    if (b.mode != inUse) {
+    if (b.mode != inUse || b.veilsBefore != foldInUse) {
+      if (b.mode != inUse) {
+        glUseProgram(m.program);
+        glUniform2f(m.canvas, canvasSize_.x, canvasSize_.y);
+        glUniform1i(m.picture, 0);
+        glUniform1i(m.glyphs, 1);
+      }
       inUse = b.mode;
-      glUseProgram(m.program);
-      glUniform2f(m.canvas, layout.canvasSize.x, layout.canvasSize.y);
-      glUniform1i(m.picture, 0);
-      glUniform1i(m.glyphs, 1);
+      foldInUse = b.veilsBefore;
+      const ColourFold& f = folds[std::min(b.veilsBefore, folds.size() - 1)];
+      glUniform4f(m.fold, f.add.r, f.add.g, f.add.b, f.keep);
     }
-    if (b.flow >= 0) useFlow(flows_[b.flow], m.flow, layout.time, textures);
+    if (b.flow >= 0) useFlow(flows_[b.flow], m.flow, time_, textures);
     glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : textures.white());
     if (b.clip.x > -1e8f) {
       glEnable(GL_SCISSOR_TEST);

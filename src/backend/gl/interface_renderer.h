@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/flow_light.h"
+#include "engine/render/veil_fold.h"
 #include "backend/gl/font_atlas.h"
 
 namespace bd {
@@ -34,6 +35,12 @@ class InterfaceRenderer {
   bool init(const std::string& fontPath, std::string& why);
   // veil: a colour laid over everything, the interface too (a scene fading in).
   void draw(const UiLayout& layout, glm::ivec2 drawable, gl::TextureCache& textures, glm::vec4 veil = glm::vec4(0.0f));
+  // The same in two steps, for a picture drawn in one last full-window pass
+  // (the scene stretched over the window): prepare folds the window-wide
+  // veils (panels' dims and the fade) into what they cover and returns the
+  // fold that pass must lay on the picture; submit draws over it.
+  ColourFold prepare(const UiLayout& layout, gl::TextureCache& textures, glm::vec4 veil);
+  void submit(glm::ivec2 drawable, gl::TextureCache& textures);
   int drawCalls() const { return drawCalls_; }
   bool hasFont() const { return font_.loaded(); }
 
@@ -58,6 +65,7 @@ class InterfaceRenderer {
     size_t first, count;
     int flow = -1;  // index into flows_: an image with the flow light has a batch of its own
     int mode = 0;   // 0 flat, 1 picture, 2 glyph; 3 and 4 the first two with the flow light; + kBoxModes rounded
+    size_t veilsBefore = 0;  // folded veils drawn before it: the later ones lie over it
   };
   struct Flow {
     FlowLight params;
@@ -76,13 +84,15 @@ class InterfaceRenderer {
   void drawToggle(const UiNode& n);
   void drawFocus(const UiNode& n);
   void drawText(const UiNode& n, const Text& text, float pixelsPerUnit);
+  void build(const UiLayout& layout, gl::TextureCache& textures, glm::vec4 veil, bool foldVeils);
+  bool isVeil(const UiNode& n, glm::vec2 canvas) const;
 
   FontAtlas font_;
   static constexpr int kBoxModes = 5;
   static constexpr int kModes = 2 * kBoxModes;
   struct ModeProgram {
     GLuint program = 0;
-    GLint canvas = -1, picture = -1, glyphs = -1;
+    GLint canvas = -1, picture = -1, glyphs = -1, fold = -1;
     FlowUniforms flow;
   };
   ModeProgram programs_[kModes];
@@ -90,6 +100,9 @@ class InterfaceRenderer {
   std::vector<Vertex> vertices_;
   std::vector<Batch> batches_;
   std::vector<Flow> flows_;
+  std::vector<glm::vec4> veils_;  // the folded veils, in drawing order
+  glm::vec2 canvasSize_{0.0f};
+  double time_ = 0.0;
   float pixelsPerUnit_ = 1.0f;
   // The turn of the widget being drawn: its quads' corners go round this centre.
   float turnAngle_ = 0.0f;

@@ -131,6 +131,7 @@ SceneRenderer::~SceneRenderer() {
   }
   if (skyProgram_) glDeleteProgram(skyProgram_);
   if (stretchProgram_) glDeleteProgram(stretchProgram_);
+  if (foldedStretchProgram_) glDeleteProgram(foldedStretchProgram_);
   if (blobTexture_) glDeleteTextures(1, &blobTexture_);
   if (puffTexture_) glDeleteTextures(1, &puffTexture_);
 }
@@ -177,6 +178,11 @@ bool SceneRenderer::init(std::string& why) {
   if (!stretchProgram_) return false;
   glUseProgram(stretchProgram_);
   glUniform1i(glGetUniformLocation(stretchProgram_, "uPicture"), 0);
+  foldedStretchProgram_ = gl::buildProgram(scene_shaders::kStretchVertex, scene_shaders::kStretchFoldedFragment, why);
+  if (!foldedStretchProgram_) return false;
+  glUseProgram(foldedStretchProgram_);
+  glUniform1i(glGetUniformLocation(foldedStretchProgram_, "uPicture"), 0);
+  uStretchFold_ = glGetUniformLocation(foldedStretchProgram_, "uFold");
   glUseProgram(0);
   glGenVertexArrays(1, &skyVao_);
   for (View* v : {&screen_, &texture_, &shadow_}) glGenBuffers(1, &v->instanceBuffer);
@@ -735,11 +741,18 @@ void SceneRenderer::drawShadowMap(Engine& engine, Camera& camera, gl::TextureCac
   glDisable(GL_DEPTH_TEST);
 }
 
-void SceneRenderer::stretch(GLuint picture, bool sharp) {
+void SceneRenderer::stretch(GLuint picture, bool sharp, const ColourFold& fold) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  glUseProgram(stretchProgram_);
+  // The plain copy when nothing lies over the picture: the software renderer
+  // has a fast path for a shader that only reads one picture.
+  if (fold.identity()) {
+    glUseProgram(stretchProgram_);
+  } else {
+    glUseProgram(foldedStretchProgram_);
+    glUniform4f(uStretchFold_, fold.add.r, fold.add.g, fold.add.b, fold.keep);
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, picture);
   const GLint filter = sharp ? GL_NEAREST : GL_LINEAR;

@@ -20,6 +20,7 @@
 #include "engine/render/primitive_meshes.h"
 #include "engine/render/render_quality.h"
 #include "engine/render/static_batches.h"
+#include "engine/render/veil_fold.h"
 #include "backend/gl/render_target.h"
 
 namespace bd {
@@ -55,8 +56,9 @@ class SceneRenderer {
   void draw(Engine& engine, GLuint framebuffer, glm::ivec2 size, gl::TextureCache& textures);
   const Stats& stats() const { return stats_; }
   // Covers the bound framebuffer's viewport with a picture drawn at another
-  // size: sharp takes each window pixel from the nearest picture pixel.
-  void stretch(GLuint picture, bool sharp);
+  // size: sharp takes each window pixel from the nearest picture pixel. The
+  // fold is the interface's veils over the picture (see veil_fold.h).
+  void stretch(GLuint picture, bool sharp, const ColourFold& fold = {});
 
   // The camera that draws to the screen: active, enabled, no render
   // texture, highest depth (the first of equals); null when there is none.
@@ -163,7 +165,8 @@ class SceneRenderer {
   Program litBaked_, shadowedBaked_, depthBaked_;
   StaticBatches still_;
   std::vector<GpuBatch> gpuBatches_;
-  GLuint skyProgram_ = 0, skyVao_ = 0, stretchProgram_ = 0;
+  GLuint skyProgram_ = 0, skyVao_ = 0, stretchProgram_ = 0, foldedStretchProgram_ = 0;
+  GLint uStretchFold_ = -1;
   GLint uSkyInvViewProj_ = -1, uSkyCameraPos_ = -1, uSkyZenith_ = -1, uSkyHorizon_ = -1, uSkyCloudLayers_ = -1;
   GLuint whiteTexture_ = 0, blobTexture_ = 0, puffTexture_ = 0;
   View screen_, texture_, shadow_;

@@ -233,4 +233,14 @@ out vec4 fragColor;
 void main() { fragColor = texture(uPicture, vUv); }
 )";
 
+// The same with the interface's veils laid on (colour * a + rgb): a panel's
+// dim costs the stretch one multiply rather than a blended pass of its own.
+const char* kStretchFoldedFragment = R"(
+in vec2 vUv;
+uniform sampler2D uPicture;
+uniform vec4 uFold;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uPicture, vUv).rgb * uFold.a + uFold.rgb, 1.0); }
+)";
+
 }  // namespace bd::scene_shaders

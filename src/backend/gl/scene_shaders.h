@@ -18,5 +18,6 @@ extern const char* kSkyVertex;
 extern const char* kSkyFragment;
 extern const char* kStretchVertex;
 extern const char* kStretchFragment;
+extern const char* kStretchFoldedFragment;
 
 }  // namespace bd::scene_shaders
