@@ -79,6 +79,8 @@ void TruckLook::describe(ClassBuilder<TruckLook>& c) {
   c.field("sprung", &TruckLook::sprung);
   c.field("leanPivot", &TruckLook::leanPivot);
   c.field("wheelRadius", &TruckLook::wheelRadius);
+  c.field("steeringWheel", &TruckLook::steeringWheel);
+  c.field("steeringWheelRatio", &TruckLook::steeringWheelRatio);
   c.field("brakeLamps", &TruckLook::brakeLamps);
   c.field("reverseLamps", &TruckLook::reverseLamps);
   c.field("brakeOn", &TruckLook::brakeOn);
@@ -114,6 +116,7 @@ void TruckLook::start() {
   vehicle_ = object().get<VehicleController>();
   wheelRest_ = rests(wheels);
   sprungRest_ = rests(sprung);
+  steeringRest_ = rests({steeringWheel});
   brakeLook_ = looks(brakeLamps);
   reverseLook_ = looks(reverseLamps);
   started_ = true;
@@ -182,10 +185,16 @@ void TruckLook::lateUpdate() {
     const bool steered = std::find(steeredWheels.begin(), steeredWheels.end(), wheel.object) != steeredWheels.end();
     wheel.object->transform().setLocalRotation(wheel.rotation * (steered ? steer * spin : spin));
   }
+  // Turning right turns the wheel's top to the right, clockwise as the driver sees it.
+  const glm::quat turnWheel =
+      glm::angleAxis(glm::radians(vehicle_->steerDegrees * steeringWheelRatio), glm::vec3(0, 1, 0));
+  for (const Rest& w : steeringRest_) {
+    if (w.object) w.object->transform().setLocalRotation(w.rotation * turnWheel);
+  }
 }
 
 void TruckLook::restore() {
-  for (const std::vector<Rest>* list : {&wheelRest_, &sprungRest_}) {
+  for (const std::vector<Rest>* list : {&wheelRest_, &sprungRest_, &steeringRest_}) {
     for (const Rest& part : *list) {
       if (!part.object) continue;
       part.object->transform().setLocalPosition(part.position);

@@ -3,7 +3,7 @@
 // front pair turn with the steering, the body leans a little on its springs
 // (out of a turn, forward under braking, back when it pulls away), the tail
 // lamps brighten while it brakes and the white lamps light while it
-// reverses. Only drawn parts move: the truck's body, colliders and wheels in
+// reverses; in the cab the steering wheel turns. Only drawn parts move: the truck's body, colliders and wheels in
 // the physics stay as they are, so a run plays out the same with or without it.
 #include <vector>
 
@@ -57,6 +57,11 @@ class TruckLook : public Component {
   std::vector<ObjRef> sprung;
   glm::vec3 leanPivot{0.0f, 0.9f, 0.0f};
   float wheelRadius = 0.5f;
+  // The cab's steering wheel, seen from the driver's seat: it turns about its
+  // own axis (y) by the front wheels' angle times this. Less than a real
+  // truck's, so the mark on its rim stays in sight up to a full lock.
+  ObjRef steeringWheel;
+  float steeringWheelRatio = 2.5f;
   // The lamps: the first material of each is recoloured.
   std::vector<ObjRef> brakeLamps;
   std::vector<ObjRef> reverseLamps;
@@ -86,7 +91,7 @@ class TruckLook : public Component {
   void restore();
 
   VehicleController* vehicle_ = nullptr;
-  std::vector<Rest> wheelRest_, sprungRest_;
+  std::vector<Rest> wheelRest_, sprungRest_, steeringRest_;
   std::vector<LampLook> brakeLook_, reverseLook_;
   SpringLean rollSpring_, pitchSpring_;
   float lastSpeed_ = 0.0f;

@@ -73,12 +73,13 @@ const char* kTruck = R"({"materials":{"Tail":{"shader":"Unlit/Color","_Color":[0
   {"name":"Truck","components":{"Rigidbody":{"mass":6000},"Collider":{"size":[2.6,2.6,7]},
     "VehicleController":{"autopilot":true},
     "TruckLook":{"wheels":["./Wheels/Front","./Wheels/Back"],"steeredWheels":["./Wheels/Front"],
-      "sprung":["./Body"],"brakeLamps":["./Body/Tail"],"reverseLamps":["./Body/Rev"]}},
+      "sprung":["./Body"],"brakeLamps":["./Body/Tail"],"reverseLamps":["./Body/Rev"],"steeringWheel":"./Body/Rim"}},
    "children":[
     {"name":"Wheels","children":[{"name":"Front","position":[1,0.5,2]},{"name":"Back","position":[1,0.5,-2]}]},
     {"name":"Body","position":[0,2,0],"children":[
       {"name":"Tail","components":{"MeshRenderer":{"materials":["Tail"]}}},
-      {"name":"Rev","components":{"MeshRenderer":{"materials":["Rev"]}}}]}]}]})";
+      {"name":"Rev","components":{"MeshRenderer":{"materials":["Rev"]}}},
+      {"name":"Rim","rotation":[-40,0,0]}]}]}]})";
 
 TEST(TruckLook, WheelsRollAndSteerLampsLightBodyLeansOnlyTheDrawnParts) {
   test::TestWorld w;
@@ -100,6 +101,12 @@ TEST(TruckLook, WheelsRollAndSteerLampsLightBodyLeansOnlyTheDrawnParts) {
   EXPECT_NEAR(glm::degrees(std::atan2(frontAxle.z, frontAxle.x)), -drive->steerDegrees, 0.5f);
   EXPECT_GT(drive->steerDegrees, 5.0f);
   EXPECT_EQ(front->transform().localPosition(), glm::vec3(1, 0.5f, 2));
+  // The cab's wheel turns with the front wheels, its top to the right, about its own tilted axis.
+  Object* rim = w.object("Rim");
+  const glm::quat rimRest = glm::quat(glm::radians(glm::vec3(-40, 0, 0)));
+  const glm::quat rimTurn = glm::inverse(rimRest) * rim->transform().localRotation();
+  EXPECT_NEAR(glm::degrees(glm::angle(rimTurn)), drive->steerDegrees * look->steeringWheelRatio, 0.5f);
+  EXPECT_GT((rim->transform().localRotation() * glm::vec3(0, 0, 1)).x, 0.1f);
   // Turning right, the body leans out of the turn.
   EXPECT_GT(look->roll, 0.2f);
   EXPECT_FALSE(look->braking);
@@ -128,6 +135,7 @@ TEST(TruckLook, WheelsRollAndSteerLampsLightBodyLeansOnlyTheDrawnParts) {
   EXPECT_EQ(body->transform().localPosition(), glm::vec3(0, 2, 0));
   EXPECT_EQ(w.component<MeshRenderer>("Rev")->material()->shader(), "Standard");
   EXPECT_NEAR(front->transform().localRotation().w, 1.0f, 1e-6f);
+  EXPECT_NEAR(glm::angle(glm::inverse(rimRest) * rim->transform().localRotation()), 0.0f, 1e-3f);
 }
 
 TEST(TruckLook, DrivesTheSameWithOrWithoutIt) {
