@@ -649,11 +649,13 @@ void SceneLoader::applyFields(PendingComponent& p) {
     Value v = convert(*f, value, p.object, where, false);
     checkLimits(*f, v, where);
     // Renderers own their material instances: repainting one never repaints another.
-    if (f->kind == FieldKind::List && f->elementKind == FieldKind::Material && dynamic_cast<MeshRenderer*>(p.component)) {
+    // A list written as null, or a null entry, stays empty rather than copied.
+    if (f->kind == FieldKind::List && f->elementKind == FieldKind::Material && v.is<ValueList>() &&
+        dynamic_cast<MeshRenderer*>(p.component)) {
       ValueList copies;
       for (const Value& m : v.as<ValueList>()) {
-        auto copy = std::make_shared<Material>(*m.as<MaterialPtr>());
-        copies.push_back(Value(MaterialPtr(copy)));
+        const bool isMaterial = m.is<MaterialPtr>() && m.as<MaterialPtr>();
+        copies.push_back(isMaterial ? Value(MaterialPtr(std::make_shared<Material>(*m.as<MaterialPtr>()))) : Value());
       }
       v = Value(std::move(copies));
     }

@@ -182,6 +182,20 @@ TEST(SceneLoaderTest, ListsComeFromSharedTablesAndRenderersOwnTheirMaterials) {
   EXPECT_NE(shop->mats[0]->color(), shop->mats[1]->color()) << "the shared material was not repainted";
 }
 
+// A renderer's list written as null, or with a null entry, loads empty there
+// (the fuzzer found the copying of each renderer's materials reading them).
+TEST(SceneLoaderTest, NullMaterialListsLoadEmpty) {
+  test::TestWorld w;
+  w.load(R"({"objects":[
+    {"name":"None","components":{"MeshRenderer":{"materials":null}}},
+    {"name":"Gap","components":{"MeshRenderer":{"materials":["TruckBody0",null]}}}]})");
+  EXPECT_TRUE(w.component<MeshRenderer>("None")->materials.empty());
+  const auto& gap = w.component<MeshRenderer>("Gap")->materials;
+  ASSERT_EQ(gap.size(), 2u);
+  EXPECT_TRUE(gap[0]);
+  EXPECT_FALSE(gap[1]);
+}
+
 TEST(SceneLoaderTest, RelativeAndIdReferences) {
   test::TestWorld w;
   w.load(R"({"objects":[{"name":"Root","id":"root","children":[
