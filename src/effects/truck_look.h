@@ -3,8 +3,9 @@
 // front pair turn with the steering, the body leans a little on its springs
 // (out of a turn, forward under braking, back when it pulls away), the tail
 // lamps brighten while it brakes and the white lamps light while it
-// reverses; in the cab the steering wheel turns. Only drawn parts move: the truck's body, colliders and wheels in
-// the physics stay as they are, so a run plays out the same with or without it.
+// reverses; in the cab the steering wheel turns. Only drawn parts move: the
+// truck's body, colliders and wheels in the physics stay as they are, so a
+// run plays out the same with or without it.
 #include <vector>
 
 #include <glm/glm.hpp>

@@ -50,12 +50,11 @@ class RectTransform : public Component {
   ObjRef whileHidden;
   glm::vec2 positionWhileHidden{0.0f};
   glm::vec2 sizeWhileHidden{0.0f};
-  // The size when the parent rectangle is parentSize.
+  // The size when the parent rectangle is parentSize, and the offset from
+  // the anchors: both this frame's, second place included.
   glm::vec2 size(glm::vec2 parentSize) const;
-  // Where and how large the widget is this frame, second place included.
   bool inSecondPlace() const;
   glm::vec2 placedPosition() const { return inSecondPlace() ? positionWhileHidden : anchoredPosition; }
-  glm::vec2 placedSize(glm::vec2 parentSize) const;
 };
 
 class Text : public Component {

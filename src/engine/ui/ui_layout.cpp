@@ -171,7 +171,7 @@ LocalRect placeRect(const RectTransform& rect, glm::vec2 parentMin, glm::vec2 pa
   const glm::vec2 parentSize = parentMax - parentMin;
   const glm::vec2 anchorLo = parentMin + rect.anchorMin * parentSize;
   const glm::vec2 anchorHi = parentMin + rect.anchorMax * parentSize;
-  const glm::vec2 size = rect.placedSize(parentSize);
+  const glm::vec2 size = rect.size(parentSize);
   const glm::vec2 pivot = glm::mix(anchorLo, anchorHi, rect.pivot) + rect.placedPosition();
   const glm::vec2 min = pivot - rect.pivot * size;
   return LocalRect{min, min + size, pivot};

@@ -26,15 +26,13 @@ void runBindings(const Bindings& bindings) {
   }
 }
 
-glm::vec2 RectTransform::size(glm::vec2 parentSize) const { return (anchorMax - anchorMin) * parentSize + sizeDelta; }
-
 bool RectTransform::inSecondPlace() const {
   const Object* other = whileHidden.get();
   return other && !other->activeSelf();
 }
 
-glm::vec2 RectTransform::placedSize(glm::vec2 parentSize) const {
-  const bool resized = inSecondPlace() && sizeWhileHidden != glm::vec2(0.0f);
+glm::vec2 RectTransform::size(glm::vec2 parentSize) const {
+  const bool resized = sizeWhileHidden != glm::vec2(0.0f) && inSecondPlace();
   return (anchorMax - anchorMin) * parentSize + (resized ? sizeWhileHidden : sizeDelta);
 }
 
