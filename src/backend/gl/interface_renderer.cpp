@@ -8,6 +8,7 @@
 #include "platform/widgets.h"
 #include "engine/render/flow_light.h"
 #include "backend/gl/gl_util.h"
+#include "engine/render/box_middle.h"
 #include "engine/ui/ui_layout.h"
 
 namespace bd {
@@ -176,53 +177,91 @@ bool InterfaceRenderer::init(const std::string& fontPath, std::string& why) {
 
 void InterfaceRenderer::quad(glm::vec2 min, glm::vec2 max, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color, float mode,
                              GLuint texture, glm::vec4 clip, int flow, const BoxLook* box) {
-  int program = static_cast<int>(mode + 0.5f);
+  const int program = static_cast<int>(mode + 0.5f);
+  if (!box) {
+    pushQuad({min, max, uv0, uv1, color, color, program, texture, clip, flow});
+    return;
+  }
   // A box's quad reaches past the box by its shadow; the pictures and the
   // flow light carry on linearly out there, where only the shadow shows.
-  glm::vec2 boxHalf(0.0f);
-  glm::vec4 boxShape(0.0f);
-  glm::vec2 boxStyle(0.0f);
-  if (box) {
-    program += kBoxModes;
-    const glm::vec2 centre = (min + max) * 0.5f;
-    boxHalf = (max - min) * 0.5f * pixelsPerUnit_;
-    boxShape = glm::vec4(boxHalf, box->radius * pixelsPerUnit_, box->shadow * pixelsPerUnit_);
-    boxStyle = glm::vec2(box->gradient, box->outline * pixelsPerUnit_);
-    const glm::vec2 reach(box->shadow, box->shadow * 1.4f);
-    const glm::vec2 newMin = min - reach, newMax = max + glm::vec2(reach.x, box->shadow * 0.6f);
-    const glm::vec2 span = max - min;
-    const auto uvAt = [&](glm::vec2 p) {
-      const glm::vec2 t((p.x - min.x) / std::max(span.x, 1e-6f), (p.y - min.y) / std::max(span.y, 1e-6f));
-      return uv0 + (uv1 - uv0) * t;
-    };
-    const glm::vec2 u0 = uvAt(newMin), u1 = uvAt(newMax);
-    uv0 = u0;
-    uv1 = u1;
-    min = newMin;
-    max = newMax;
-    boxHalf = centre;  // from here: the centre, to measure each corner from
+  const float ppu = pixelsPerUnit_;
+  const box_middle::BoxPixels px{(max - min) * 0.5f * ppu, box->radius * ppu, box->shadow * ppu, box->gradient,
+                                 box->outline * ppu};
+  QuadSpec q{min - glm::vec2(box->shadow, box->shadow * 1.4f),
+             max + glm::vec2(box->shadow, box->shadow * 0.6f),
+             uv0,
+             uv1,
+             color,
+             color,
+             program + kBoxModes,
+             texture,
+             clip,
+             flow};
+  q.boxCentre = (min + max) * 0.5f;
+  q.boxShape = glm::vec4(px.half, px.radius, px.shadow);
+  q.boxStyle = glm::vec2(px.gradient, px.rim);
+  const glm::vec2 span = max - min;
+  const auto uvAt = [&](glm::vec2 p) {
+    const glm::vec2 t((p.x - min.x) / std::max(span.x, 1e-6f), (p.y - min.y) / std::max(span.y, 1e-6f));
+    return uv0 + (uv1 - uv0) * t;
+  };
+  q.uv0 = uvAt(q.min);
+  q.uv1 = uvAt(q.max);
+  // A plain box big enough to have a middle: the middle as a flat quad, the
+  // ring round it with the distance sums (a turned or shining box keeps its
+  // one quad, whose colour is not the same across its middle).
+  const auto middle = program == 0 && flow < 0 && turnAngle_ == 0.0f ? box_middle::middleRect(px) : std::nullopt;
+  if (middle) {
+    const float halfHeight = std::max(px.half.y, 1.0f);
+    const auto bottom = box_middle::middleColour(color, px, middle->lo.y / halfHeight);
+    const auto top = box_middle::middleColour(color, px, middle->hi.y / halfHeight);
+    if (bottom && top) {
+      const glm::vec2 innerMin = q.boxCentre + middle->lo / ppu, innerMax = q.boxCentre + middle->hi / ppu;
+      const auto ring = [&](glm::vec2 lo, glm::vec2 hi) {
+        QuadSpec part = q;
+        part.min = lo;
+        part.max = hi;
+        part.uv0 = uvAt(lo);
+        part.uv1 = uvAt(hi);
+        pushQuad(part);
+      };
+      ring(q.min, {q.max.x, innerMin.y});
+      ring({q.min.x, innerMax.y}, q.max);
+      ring({q.min.x, innerMin.y}, {innerMin.x, innerMax.y});
+      ring({innerMax.x, innerMin.y}, {q.max.x, innerMax.y});
+      pushQuad({innerMin, innerMax, uvAt(innerMin), uvAt(innerMax), *bottom, *top, 0, texture, clip, flow});
+      return;
+    }
   }
-  if (batches_.empty() || batches_.back().texture != texture || batches_.back().clip != clip ||
-      batches_.back().flow != flow || batches_.back().mode != program ||
+  pushQuad(q);
+}
+
+void InterfaceRenderer::pushQuad(const QuadSpec& q) {
+  if (batches_.empty() || batches_.back().texture != q.texture || batches_.back().clip != q.clip ||
+      batches_.back().flow != q.flow || batches_.back().mode != q.program ||
       batches_.back().veilsBefore != veils_.size()) {
-    batches_.push_back(Batch{texture, clip, vertices_.size(), 0, flow, program, veils_.size()});
+    batches_.push_back(Batch{q.texture, q.clip, vertices_.size(), 0, q.flow, q.program, veils_.size()});
   }
   // The flow light's place on the sprite is linear in the page coordinate,
   // so working it out at the corners is exact everywhere between.
   glm::vec2 l0(0.0f), l1(0.0f);
-  if (flow >= 0) {
-    l0 = flowSpriteLocal(flows_[flow].params, uv0);
-    l1 = flowSpriteLocal(flows_[flow].params, uv1);
+  if (q.flow >= 0) {
+    l0 = flowSpriteLocal(flows_[q.flow].params, q.uv0);
+    l1 = flowSpriteLocal(flows_[q.flow].params, q.uv1);
   }
-  const glm::vec2 p0 = box ? (min - boxHalf) * pixelsPerUnit_ : glm::vec2(0.0f);
-  const glm::vec2 p1 = box ? (max - boxHalf) * pixelsPerUnit_ : glm::vec2(0.0f);
+  const bool boxed = q.program >= kBoxModes;
+  const glm::vec2 p0 = boxed ? (q.min - q.boxCentre) * pixelsPerUnit_ : glm::vec2(0.0f);
+  const glm::vec2 p1 = boxed ? (q.max - q.boxCentre) * pixelsPerUnit_ : glm::vec2(0.0f);
+  const glm::vec2 &mn = q.min, &mx = q.max, &uv0 = q.uv0, &uv1 = q.uv1;
+  const glm::vec4 &lo = q.colorBottom, &hi = q.colorTop, &shape = q.boxShape;
+  const glm::vec2& style = q.boxStyle;
   const Vertex v[6] = {
-      {{min.x, min.y}, {uv0.x, uv0.y}, color, {l0.x, l0.y}, {p0.x, p0.y}, boxShape, boxStyle},
-      {{max.x, min.y}, {uv1.x, uv0.y}, color, {l1.x, l0.y}, {p1.x, p0.y}, boxShape, boxStyle},
-      {{max.x, max.y}, {uv1.x, uv1.y}, color, {l1.x, l1.y}, {p1.x, p1.y}, boxShape, boxStyle},
-      {{min.x, min.y}, {uv0.x, uv0.y}, color, {l0.x, l0.y}, {p0.x, p0.y}, boxShape, boxStyle},
-      {{max.x, max.y}, {uv1.x, uv1.y}, color, {l1.x, l1.y}, {p1.x, p1.y}, boxShape, boxStyle},
-      {{min.x, max.y}, {uv0.x, uv1.y}, color, {l0.x, l1.y}, {p0.x, p1.y}, boxShape, boxStyle},
+      {{mn.x, mn.y}, {uv0.x, uv0.y}, lo, {l0.x, l0.y}, {p0.x, p0.y}, shape, style},
+      {{mx.x, mn.y}, {uv1.x, uv0.y}, lo, {l1.x, l0.y}, {p1.x, p0.y}, shape, style},
+      {{mx.x, mx.y}, {uv1.x, uv1.y}, hi, {l1.x, l1.y}, {p1.x, p1.y}, shape, style},
+      {{mn.x, mn.y}, {uv0.x, uv0.y}, lo, {l0.x, l0.y}, {p0.x, p0.y}, shape, style},
+      {{mx.x, mx.y}, {uv1.x, uv1.y}, hi, {l1.x, l1.y}, {p1.x, p1.y}, shape, style},
+      {{mn.x, mx.y}, {uv0.x, uv1.y}, hi, {l0.x, l1.y}, {p0.x, p1.y}, shape, style},
   };
   vertices_.insert(vertices_.end(), v, v + 6);
   if (turnAngle_ != 0.0f) {

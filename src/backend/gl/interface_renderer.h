@@ -77,6 +77,20 @@ class InterfaceRenderer {
           hasPicture = -1, lean = -1, picture = -1;
   };
 
+  // One quad as it goes into the vertex buffer: its colour may change from
+  // bottom to top (a box's middle, its gradient).
+  struct QuadSpec {
+    glm::vec2 min, max, uv0, uv1;
+    glm::vec4 colorBottom, colorTop;
+    int program;
+    GLuint texture;
+    glm::vec4 clip;
+    int flow;
+    glm::vec2 boxCentre{0.0f};  // rounded boxes only, as the Vertex has them
+    glm::vec4 boxShape{0.0f};
+    glm::vec2 boxStyle{0.0f};
+  };
+  void pushQuad(const QuadSpec& q);
   void quad(glm::vec2 min, glm::vec2 max, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color, float mode, GLuint texture,
             glm::vec4 clip, int flow = -1, const BoxLook* box = nullptr);
   void useFlow(const Flow& flow, const FlowUniforms& uniforms, double time, gl::TextureCache& textures);
