@@ -119,16 +119,22 @@ void GlRenderer::render(Engine& engine) {
   const glm::ivec2 d = r.window.drawableSize();
   const glm::ivec2 s = scaledSize(d, r.preset.renderScale);
   const glm::vec4 fade(0.0f, 0.0f, 0.0f, sceneVeil(engine));
-  if (s != d && r.sceneTarget.ensure(s, gl::RenderTarget::Kind::ColourAndDepth)) {
+  // Drawn off screen at every size, full size too: the window has no depth
+  // buffer (window_backend.cpp).
+  if (r.sceneTarget.ensure(s, gl::RenderTarget::Kind::ColourAndDepth)) {
     r.scene->draw(engine, r.sceneTarget.framebuffer(), s, *r.textures);
     // The stretch covers every pixel of the window: the interface's dims and
     // the fade are laid on it and on the quads under them, not drawn.
     const ColourFold fold = r.ui->prepare(r.window.layout(engine), *r.textures, fade);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, d.x, d.y);
-    r.scene->stretch(r.sceneTarget.texture(), r.preset.sharpStretch, fold);
+    // Pixel for pixel, the nearest texel is the exact one, and the copy Mesa
+    // does fastest.
+    r.scene->stretch(r.sceneTarget.texture(), r.preset.sharpStretch || s == d, fold);
     r.ui->submit(d, *r.textures);
   } else {
+    // A driver that refuses the target: the scene straight onto the window,
+    // without depth testing there, is still a picture.
     r.scene->draw(engine, 0, d, *r.textures);
     r.ui->draw(r.window.layout(engine), d, *r.textures, fade);
   }

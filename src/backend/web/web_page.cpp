@@ -203,7 +203,7 @@ std::unique_ptr<WebPage> WebPage::open(const std::string& canvas, std::string& w
   attributes.majorVersion = 2;
   attributes.minorVersion = 0;
   attributes.alpha = EM_FALSE;
-  attributes.depth = EM_TRUE;
+  attributes.depth = EM_FALSE;  // the scene has a depth buffer of its own, off screen
   attributes.stencil = EM_FALSE;
   attributes.antialias = EM_FALSE;
   impl->context = emscripten_webgl_create_context(canvas.c_str(), &attributes);
