@@ -316,7 +316,8 @@ void SceneRenderer::gather(Engine& engine, Camera* camera, View& view, Pass pass
     // Opaque meshes go near to far, and big ones (the ground, long roads)
     // after the rest: what they hide then fails the depth test unshaded.
     const float key = glm::length(glm::vec3(model[3]) - view.eye) + 2.0f * radius;
-    addInstance(view, primitiveFromName(r->mesh), texture, kind, inst, key);
+    const glm::vec3 worldSize(glm::length(model[0]), glm::length(model[1]), glm::length(model[2]));
+    addInstance(view, wideFormOf(primitiveFromName(r->mesh), worldSize), texture, kind, inst, key);
   }
   if (pass != Pass::Shadow) gatherLines(engine, view, pass, textures);
   if (pass == Pass::Screen) {

@@ -6,7 +6,9 @@ namespace {
 
 // Light is worked out per vertex: the town is flat faces lit by one distant
 // sun, where that is exact, and a software renderer spends its time per
-// pixel. Fog stays per pixel: a road's corners are hundreds of metres apart.
+// pixel. So is the fog: across a face up to 64 m long it blends between its
+// corners to within 2% of the fog at each pixel, and longer boxes and planes
+// are drawn with their faces cut in a grid (primitive_meshes.h).
 // With shadows the sun's share goes to the pixel on its own, to be dimmed
 // where the shadow map says the sun is hidden.
 const char* kMeshVertexBody = R"(
@@ -34,9 +36,10 @@ layout(location = 9) in vec4 aParams;
 uniform mat4 uViewProj;
 uniform vec3 uCameraPos;
 uniform vec3 uSunDir;
+uniform float uFogDensity2;
 out vec2 vUv;
 out vec4 vColor;
-out vec3 vFromCamera;
+out float vFog;  // share of the surface's own colour left by the fog
 out float vFoot;
 #if SHADOWS
 uniform mat4 uShadowMatrix;
@@ -68,7 +71,8 @@ void main() {
 #else
   vColor = vec4(aColor.rgb * mix(vec3(1.0), ambient + sunLight, litShare), aColor.a);
 #endif
-  vFromCamera = world.xyz - uCameraPos;
+  vec3 fromCamera = world.xyz - uCameraPos;
+  vFog = exp(-dot(fromCamera, fromCamera) * uFogDensity2);
 #if BAKED
   vUv = aUv;
   vFoot = aLitFoot.y;
@@ -100,12 +104,11 @@ const char* kMeshFragmentBody = R"(
 #endif
 in vec2 vUv;
 in vec4 vColor;
-in vec3 vFromCamera;
+in float vFog;
 in float vFoot;
 uniform sampler2D uTexture;
 uniform bool uTextured;
 uniform vec3 uFogColor;
-uniform float uFogDensity2;
 out vec4 fragColor;
 #if SHADOWS
 in vec3 vShadowPos;
@@ -139,8 +142,7 @@ void main() {
 #if MIRROR
   base.rgb *= texture(uReflection, gl_FragCoord.xy * uInvViewport).rgb;
 #endif
-  float fog = exp(-dot(vFromCamera, vFromCamera) * uFogDensity2);
-  fragColor = vec4(mix(uFogColor, base.rgb, fog), base.a);
+  fragColor = vec4(mix(uFogColor, base.rgb, vFog), base.a);
 }
 )";
 

@@ -10,34 +10,52 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-void quad(MeshData& m, glm::vec3 centre, glm::vec3 right, glm::vec3 up) {
+// A face as a grid of steps x steps squares: the same face, its picture laid
+// on the same, with corners in between for what is worked out per corner.
+void quad(MeshData& m, glm::vec3 centre, glm::vec3 right, glm::vec3 up, int steps = 1) {
   // right and up as a viewer outside the face sees them (left-handed frame),
   // so the four corners run counter-clockwise on that viewer's screen.
   auto base = static_cast<uint32_t>(m.vertices.size());
   glm::vec3 n = glm::normalize(glm::cross(up, right));
-  m.vertices.push_back({centre - right - up, n, {0, 0}});
-  m.vertices.push_back({centre + right - up, n, {1, 0}});
-  m.vertices.push_back({centre + right + up, n, {1, 1}});
-  m.vertices.push_back({centre - right + up, n, {0, 1}});
-  m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  if (steps <= 1) {
+    m.vertices.push_back({centre - right - up, n, {0, 0}});
+    m.vertices.push_back({centre + right - up, n, {1, 0}});
+    m.vertices.push_back({centre + right + up, n, {1, 1}});
+    m.vertices.push_back({centre - right + up, n, {0, 1}});
+    m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    return;
+  }
+  const auto side = static_cast<uint32_t>(steps + 1);
+  for (int j = 0; j <= steps; ++j) {
+    for (int i = 0; i <= steps; ++i) {
+      const glm::vec2 uv(static_cast<float>(i) / steps, static_cast<float>(j) / steps);
+      m.vertices.push_back({centre + right * (2.0f * uv.x - 1.0f) + up * (2.0f * uv.y - 1.0f), n, uv});
+    }
+  }
+  for (uint32_t j = 0; j < static_cast<uint32_t>(steps); ++j) {
+    for (uint32_t i = 0; i < static_cast<uint32_t>(steps); ++i) {
+      const uint32_t a = base + j * side + i;
+      m.indices.insert(m.indices.end(), {a, a + 1, a + side + 1, a, a + side + 1, a + side});
+    }
+  }
 }
 
-MeshData box() {
+MeshData box(int steps = 1) {
   MeshData m;
   const float h = 0.5f;
   // Each face: centre, the face's right and up as seen from outside it.
-  quad(m, {0, 0, -h}, {h, 0, 0}, {0, h, 0});   // back (-z), seen from -z
-  quad(m, {0, 0, h}, {-h, 0, 0}, {0, h, 0});   // front (+z)
-  quad(m, {h, 0, 0}, {0, 0, h}, {0, h, 0});    // right (+x)
-  quad(m, {-h, 0, 0}, {0, 0, -h}, {0, h, 0});  // left (-x)
-  quad(m, {0, h, 0}, {h, 0, 0}, {0, 0, h});    // top (+y)
-  quad(m, {0, -h, 0}, {h, 0, 0}, {0, 0, -h});  // bottom (-y)
+  quad(m, {0, 0, -h}, {h, 0, 0}, {0, h, 0}, steps);   // back (-z), seen from -z
+  quad(m, {0, 0, h}, {-h, 0, 0}, {0, h, 0}, steps);   // front (+z)
+  quad(m, {h, 0, 0}, {0, 0, h}, {0, h, 0}, steps);    // right (+x)
+  quad(m, {-h, 0, 0}, {0, 0, -h}, {0, h, 0}, steps);  // left (-x)
+  quad(m, {0, h, 0}, {h, 0, 0}, {0, 0, h}, steps);    // top (+y)
+  quad(m, {0, -h, 0}, {h, 0, 0}, {0, 0, -h}, steps);  // bottom (-y)
   return m;
 }
 
-MeshData plane() {
+MeshData plane(int steps = 1) {
   MeshData m;
-  quad(m, {0, 0, 0}, {0.5f, 0, 0}, {0, 0, 0.5f});
+  quad(m, {0, 0, 0}, {0.5f, 0, 0}, {0, 0, 0.5f}, steps);
   return m;
 }
 
@@ -224,6 +242,16 @@ MeshData cone() {
 
 }  // namespace
 
+Primitive wideFormOf(Primitive p, glm::vec3 size) {
+  const float a = std::abs(size.x), b = std::abs(size.y), c = std::abs(size.z);
+  // The largest face's longer side; a plane's face lies in x and z.
+  const float longest = p == Primitive::Plane ? std::max(a, c) : std::max({a, b, c});
+  if (longest <= kWideFace || (p != Primitive::Plane && p != Primitive::Box)) return p;
+  const bool vast = longest > kVastFace;
+  if (p == Primitive::Plane) return vast ? Primitive::VastPlane : Primitive::WidePlane;
+  return vast ? Primitive::VastBox : Primitive::WideBox;
+}
+
 Primitive primitiveFromName(std::string_view name) {
   if (name == "cylinder") return Primitive::Cylinder;
   if (name == "sphere") return Primitive::Sphere;
@@ -244,6 +272,10 @@ MeshData buildPrimitive(Primitive p) {
     case Primitive::LowSphere: return sphere(6, 10);
     case Primitive::LowCylinder: return cylinder(8);
     case Primitive::Plane: return plane();
+    case Primitive::WidePlane: return plane(kWideSteps);
+    case Primitive::WideBox: return box(kWideSteps);
+    case Primitive::VastPlane: return plane(kVastSteps);
+    case Primitive::VastBox: return box(kVastSteps);
     case Primitive::Arrow: return arrow(0.0f, 0.5f, false);
     case Primitive::ArrowHull: return arrow(0.07f, 0.5f + 0.07f * 2.5f, true);
     case Primitive::Cone: return cone();

@@ -26,7 +26,24 @@ struct MeshData {
   std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from outside
 };
 
-enum class Primitive { Box, Cylinder, Sphere, Plane, Arrow, ArrowHull, Cone, LowSphere, LowCylinder, Ring, Count };
+enum class Primitive {
+  Box, Cylinder, Sphere, Plane, Arrow, ArrowHull, Cone, LowSphere, LowCylinder, Ring,
+  // The box and the plane with each face a grid, for long ones (wideFormOf).
+  WideBox, WidePlane, VastBox, VastPlane,
+  Count
+};
+
+// Fog is worked out at the corners of the faces and blended between them:
+// exact enough across a face up to kWideFace long (under 2% of the fog
+// anywhere in it), so a longer box or plane (the town's ground, the
+// showroom's floor) is drawn as its wide form, each face a grid of
+// kWideSteps squares a side, and one longer than kVastFace (the loading
+// yard) as its vast form, kVastSteps a side.
+constexpr float kWideFace = 64.0f;
+constexpr int kWideSteps = 8;
+constexpr float kVastFace = kWideFace * kWideSteps;
+constexpr int kVastSteps = 32;
+Primitive wideFormOf(Primitive p, glm::vec3 size);
 
 // Unknown mesh names draw as boxes, so a typo still shows where the object is.
 Primitive primitiveFromName(std::string_view name);

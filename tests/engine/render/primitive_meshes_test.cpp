@@ -27,7 +27,8 @@ Facing facing(const MeshData& m) {
 }
 
 TEST(PrimitiveMeshes, EveryShapeFacesOutAndTheArrowsHullFacesIn) {
-  for (Primitive p : {Primitive::Box, Primitive::Cylinder, Primitive::Arrow, Primitive::Ring}) {
+  for (Primitive p : {Primitive::Box, Primitive::Cylinder, Primitive::Arrow, Primitive::Ring, Primitive::WideBox,
+                      Primitive::WidePlane, Primitive::VastBox, Primitive::VastPlane}) {
     const Facing f = facing(buildPrimitive(p));
     EXPECT_GT(f.outward, 0) << static_cast<int>(p);
     EXPECT_EQ(f.inward, 0) << static_cast<int>(p);
@@ -67,6 +68,62 @@ TEST(PrimitiveMeshes, TheArrowPointsAlongZAndItsHullWrapsIt) {
   }
   EXPECT_EQ(primitiveFromName("arrow"), Primitive::Arrow);
   EXPECT_EQ(primitiveFromName("arrow hull"), Primitive::ArrowHull);
+}
+
+
+// A wide box or plane is the same shape cut finer: the same faces, the same
+// picture coordinates at the same places, only more corners in between.
+TEST(PrimitiveMeshes, WideFormsAreTheSameShapesCutInGrids) {
+  const struct {
+    Primitive narrow, wide;
+    int steps;
+  } forms[] = {{Primitive::Box, Primitive::WideBox, kWideSteps},
+               {Primitive::Plane, Primitive::WidePlane, kWideSteps},
+               {Primitive::Box, Primitive::VastBox, kVastSteps},
+               {Primitive::Plane, Primitive::VastPlane, kVastSteps}};
+  for (const auto& [narrow, wide, steps] : forms) {
+    const MeshData a = buildPrimitive(narrow), b = buildPrimitive(wide);
+    EXPECT_EQ(b.indices.size(), a.indices.size() * steps * steps);
+    auto area = [](const MeshData& m) {
+      float sum = 0.0f;
+      for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const glm::vec3 &p = m.vertices[m.indices[i]].position, &q = m.vertices[m.indices[i + 1]].position,
+                        &r = m.vertices[m.indices[i + 2]].position;
+        sum += 0.5f * glm::length(glm::cross(q - p, r - p));
+      }
+      return sum;
+    };
+    EXPECT_NEAR(area(b), area(a), 1e-3f);
+    // Each grid corner's picture coordinate is where the single face would put it.
+    for (const MeshVertex& v : b.vertices) {
+      bool onAFace = false;
+      for (size_t f = 0; f < a.vertices.size(); f += 4) {
+        const MeshVertex& o = a.vertices[f];  // the face's first corner: uv (0, 0)
+        if (glm::dot(v.normal, o.normal) < 0.999f) continue;
+        const glm::vec3 du = a.vertices[f + 1].position - o.position, dv = a.vertices[f + 3].position - o.position;
+        const glm::vec3 at = o.position + du * v.uv.x + dv * v.uv.y;
+        onAFace = onAFace || glm::length(at - v.position) < 1e-5f;
+      }
+      EXPECT_TRUE(onAFace) << v.position.x << "," << v.position.y << "," << v.position.z;
+    }
+  }
+}
+
+TEST(PrimitiveMeshes, OnlyLongBoxesAndPlanesTakeTheirWideForm) {
+  const struct {
+    Primitive mesh;
+    glm::vec3 size;
+    Primitive drawn;
+  } cases[] = {
+      {Primitive::Plane, {400.0f, 1.0f, 400.0f}, Primitive::WidePlane},  // the town's ground
+      {Primitive::Plane, {2000.0f, 1.0f, 2000.0f}, Primitive::VastPlane}, // the loading yard
+      {Primitive::Plane, {30.0f, 500.0f, 30.0f}, Primitive::Plane},      // a plane's height is no face
+      {Primitive::Box, {52.0f, 0.05f, 8.0f}, Primitive::Box},            // a road between junctions
+      {Primitive::Box, {140.0f, 0.2f, 0.3f}, Primitive::WideBox},        // the showroom's skirting
+      {Primitive::Box, {0.3f, -90.0f, 0.3f}, Primitive::WideBox},        // mirrored, still long
+      {Primitive::Cylinder, {2.0f, 120.0f, 2.0f}, Primitive::Cylinder},
+  };
+  for (const auto& c : cases) EXPECT_EQ(wideFormOf(c.mesh, c.size), c.drawn) << c.size.x << "," << c.size.y;
 }
 
 }  // namespace
