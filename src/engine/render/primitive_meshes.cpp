@@ -17,14 +17,6 @@ void quad(MeshData& m, glm::vec3 centre, glm::vec3 right, glm::vec3 up, int step
   // so the four corners run counter-clockwise on that viewer's screen.
   auto base = static_cast<uint32_t>(m.vertices.size());
   glm::vec3 n = glm::normalize(glm::cross(up, right));
-  if (steps <= 1) {
-    m.vertices.push_back({centre - right - up, n, {0, 0}});
-    m.vertices.push_back({centre + right - up, n, {1, 0}});
-    m.vertices.push_back({centre + right + up, n, {1, 1}});
-    m.vertices.push_back({centre - right + up, n, {0, 1}});
-    m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    return;
-  }
   const auto side = static_cast<uint32_t>(steps + 1);
   for (int j = 0; j <= steps; ++j) {
     for (int i = 0; i <= steps; ++i) {

@@ -98,10 +98,11 @@ TEST(PrimitiveMeshes, WideFormsAreTheSameShapesCutInGrids) {
     for (const MeshVertex& v : b.vertices) {
       bool onAFace = false;
       for (size_t f = 0; f < a.vertices.size(); f += 4) {
-        const MeshVertex& o = a.vertices[f];  // the face's first corner: uv (0, 0)
-        if (glm::dot(v.normal, o.normal) < 0.999f) continue;
-        const glm::vec3 du = a.vertices[f + 1].position - o.position, dv = a.vertices[f + 3].position - o.position;
-        const glm::vec3 at = o.position + du * v.uv.x + dv * v.uv.y;
+        // The single face's corners by their picture coordinates.
+        glm::vec3 corner[2][2];
+        for (size_t k = f; k < f + 4; ++k) corner[a.vertices[k].uv.x > 0.5f][a.vertices[k].uv.y > 0.5f] = a.vertices[k].position;
+        if (glm::dot(v.normal, a.vertices[f].normal) < 0.999f) continue;
+        const glm::vec3 at = corner[0][0] + (corner[1][0] - corner[0][0]) * v.uv.x + (corner[0][1] - corner[0][0]) * v.uv.y;
         onAFace = onAFace || glm::length(at - v.position) < 1e-5f;
       }
       EXPECT_TRUE(onAFace) << v.position.x << "," << v.position.y << "," << v.position.z;
