@@ -678,45 +678,42 @@ void InterfaceRenderer::cutTo(const interface_damage::PixelRect& area,
 void InterfaceRenderer::submitKept(glm::ivec2 drawable, gl::TextureCache& textures, GLuint window) {
   drawCalls_ = 0;
   ++frames_;
-  std::vector<interface_damage::Piece> now = pieces();
-  // Against the last frame's quads, whether or not they went into the picture.
-  const interface_damage::Damage damage = interface_damage::between(keptPieces_, now, drawable.x, drawable.y);
-  const bool atlasKept = font_.generation() == keptAtlasGeneration_;
-  keptAtlasGeneration_ = font_.generation();
-  keptPieces_ = std::move(now);
-  const bool unchanged = atlasKept && !damage.whole && damage.rects.empty();
-  const bool ready = keptValid_ && kept_.ready() && kept_.size() == drawable;
-  // While most of the interface changes from frame to frame (a fade, a new
-  // screen coming in) it is drawn straight over the scene, as it would be
-  // without the picture; the picture is drawn whole again once it holds
-  // still for a frame, and mended from then on.
-  if (keptPieces_.empty() || (ready ? damage.whole || !atlasKept : !unchanged) ||
-      !kept_.ensure(drawable, gl::RenderTarget::Kind::ColourOnly)) {
+  if (vertices_.empty()) {
+    // Nothing to lay over the scene; whatever comes next is drawn whole.
     keptValid_ = false;
+    return;
+  }
+  const bool remade = !kept_.ready() || kept_.size() != drawable;
+  if (!kept_.ensure(drawable, gl::RenderTarget::Kind::ColourOnly)) {
     glBindFramebuffer(GL_FRAMEBUFFER, window);
     submit(drawable, textures);
     return;
   }
+  std::vector<interface_damage::Piece> now = pieces();
+  interface_damage::Damage damage;
+  if (remade || !keptValid_ || font_.generation() != keptAtlasGeneration_) {
+    damage.whole = true;
+  } else {
+    damage = interface_damage::between(keptPieces_, now, drawable.x, drawable.y);
+  }
   kept_.bind();
   glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-  if (!ready) {
+  if (damage.whole) {
     glDisable(GL_SCISSOR_TEST);
     glClear(GL_COLOR_BUFFER_BIT);
     drawBatches(vertices_, batches_, textures, nullptr);
-  } else {
-    for (const interface_damage::PixelRect& r : damage.rects) {
-      glEnable(GL_SCISSOR_TEST);
-      glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
-      glClear(GL_COLOR_BUFFER_BIT);
-      cutTo(r, keptPieces_);
-      drawBatches(cutVertices_, cutBatches_, textures, &r);
-    }
+  }
+  for (const interface_damage::PixelRect& r : damage.rects) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    cutTo(r, now);
+    drawBatches(cutVertices_, cutBatches_, textures, &r);
   }
   glDisable(GL_SCISSOR_TEST);
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  if (!ready || !damage.rects.empty()) {
+  if (damage.whole || !damage.rects.empty()) {
     keptCorners_.clear();
-    for (const interface_damage::PixelRect& r : interface_damage::coveredRects(keptPieces_, drawable.x, drawable.y)) {
+    for (const interface_damage::PixelRect& r : interface_damage::coveredRects(now, drawable.x, drawable.y)) {
       const glm::vec2 lo(r.x0, r.y0), hi(r.x1, r.y1);
       const glm::vec2 corners[6] = {lo, {hi.x, lo.y}, hi, lo, hi, {lo.x, hi.y}};
       keptCorners_.insert(keptCorners_.end(), corners, corners + 6);
@@ -725,7 +722,10 @@ void InterfaceRenderer::submitKept(glm::ivec2 drawable, gl::TextureCache& textur
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(keptCorners_.size() * sizeof(glm::vec2)),
                  keptCorners_.data(), GL_DYNAMIC_DRAW);
   }
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  keptPieces_ = std::move(now);
   keptValid_ = true;
+  keptAtlasGeneration_ = font_.generation();
 
   glBindFramebuffer(GL_FRAMEBUFFER, window);
   glViewport(0, 0, drawable.x, drawable.y);

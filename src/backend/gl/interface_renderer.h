@@ -47,8 +47,8 @@ class InterfaceRenderer {
   void submit(glm::ivec2 drawable, gl::TextureCache& textures);
   // submit through the kept picture: what changed since the last frame is
   // drawn into it again, then it is laid over `window` (the framebuffer the
-  // stretch went to), premultiplied, where the interface has anything.
-  // While most of it changes each frame it is drawn over `window` directly.
+  // stretch went to) in one premultiplied pass, the copy a software renderer
+  // does fastest.
   void submitKept(glm::ivec2 drawable, gl::TextureCache& textures, GLuint window);
   // The kept picture is drawn whole next time (its pictures were remade).
   void forgetKept() { keptValid_ = false; }
