@@ -55,7 +55,6 @@ void FontAtlas::beginFrame() {
   glyphs_.clear();
   shelfX_ = shelfY_ = shelfHeight_ = 0;
   full_ = false;
-  ++generation_;
 }
 
 bool FontAtlas::place(int w, int h, int& x, int& y) {

@@ -38,8 +38,6 @@ class FontAtlas {
 
   // Drops every glyph if the atlas filled up during the last frame.
   void beginFrame();
-  // Counts the drops: a glyph's place in the atlas holds until the next one.
-  int generation() const { return generation_; }
   // The glyph at a whole pixel size; null when the atlas is full this frame.
   const Glyph* glyph(uint32_t codepoint, int pixelSize);
   Metrics metrics(int pixelSize) const;
@@ -55,7 +53,6 @@ class FontAtlas {
   GLuint texture_ = 0;
   int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
   bool full_ = false;
-  int generation_ = 0;
   std::vector<unsigned char> scratch_;
 };
 

@@ -113,7 +113,6 @@ void GlRenderer::render(Engine& engine) {
   if (!r.textures || r.texturesFor != &engine.resources()) {
     r.textures = std::make_unique<gl::TextureCache>(engine.resources());
     r.texturesFor = &engine.resources();
-    r.ui->forgetKept();
   }
   r.textures->setTrilinear(r.preset.trilinear);
   engine.renderSettings().setParticleShare(r.preset.particleShare);
@@ -132,7 +131,7 @@ void GlRenderer::render(Engine& engine) {
     // Pixel for pixel, the nearest texel is the exact one, and the copy Mesa
     // does fastest.
     r.scene->stretch(r.sceneTarget.texture(), r.preset.sharpStretch || s == d, fold);
-    r.ui->submitKept(d, *r.textures, 0);
+    r.ui->submit(d, *r.textures);
   } else {
     // A driver that refuses the target: the scene straight onto the window,
     // without depth testing there, is still a picture.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -103,37 +102,6 @@ void main() {
 }
 )";
 
-// The kept picture laid over the window, pixel for pixel, where the
-// interface has anything: a shader that only reads one picture, nearest
-// texel, blended premultiplied, the simplest blend a software renderer does.
-const char* kKeptVertex = R"(
-layout(location = 0) in vec2 aPixel;
-uniform vec2 uSize;
-out vec2 vUv;
-void main() {
-  vUv = aPixel / uSize;
-  gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-const char* kKeptFragment = R"(
-in vec2 vUv;
-uniform sampler2D uPicture;
-out vec4 fragColor;
-void main() { fragColor = texture(uPicture, vUv); }
-)";
-
-// Folds a run of bytes into a running key (64-bit FNV-style, eight bytes a step).
-uint64_t mixBytes(uint64_t key, const void* data, size_t size) {
-  const auto* bytes = static_cast<const unsigned char*>(data);
-  for (size_t i = 0; i < size; i += 8) {
-    uint64_t word = 0;
-    std::memcpy(&word, bytes + i, std::min<size_t>(8, size - i));
-    key = (key ^ word) * 0x100000001b3ull;
-    key ^= key >> 29;
-  }
-  return key;
-}
-
 // Tints of a button's picture, as the usual colour-tint transition has them.
 constexpr float kPressedTint = 0.78f;
 constexpr float kDisabledAlpha = 0.5f;
@@ -150,9 +118,6 @@ struct Line {
 InterfaceRenderer::~InterfaceRenderer() {
   if (buffer_) glDeleteBuffers(1, &buffer_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
-  if (keptVao_) glDeleteVertexArrays(1, &keptVao_);
-  if (keptBuffer_) glDeleteBuffers(1, &keptBuffer_);
-  if (keptProgram_) glDeleteProgram(keptProgram_);
   for (const ModeProgram& m : programs_) {
     if (m.program) glDeleteProgram(m.program);
   }
@@ -203,18 +168,6 @@ bool InterfaceRenderer::init(const std::string& fontPath, std::string& why) {
   glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, box)));
   glEnableVertexAttribArray(6);
   glVertexAttribPointer(6, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, boxStyle)));
-  glBindVertexArray(0);
-  keptProgram_ = gl::buildProgram(kKeptVertex, kKeptFragment, why);
-  if (!keptProgram_) return false;
-  glUseProgram(keptProgram_);
-  glUniform1i(glGetUniformLocation(keptProgram_, "uPicture"), 0);
-  keptSize_ = glGetUniformLocation(keptProgram_, "uSize");
-  glGenVertexArrays(1, &keptVao_);
-  glBindVertexArray(keptVao_);
-  glGenBuffers(1, &keptBuffer_);
-  glBindBuffer(GL_ARRAY_BUFFER, keptBuffer_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), nullptr);
   glBindVertexArray(0);
   // A missing font costs the texts only; the caller reports why.
   std::string fontWhy;
@@ -554,32 +507,25 @@ ColourFold InterfaceRenderer::prepare(const UiLayout& layout, gl::TextureCache& 
 void InterfaceRenderer::submit(glm::ivec2 drawable, gl::TextureCache& textures) {
   drawCalls_ = 0;
   if (vertices_.empty()) return;
-  glViewport(0, 0, drawable.x, drawable.y);
-  drawBatches(vertices_, batches_, textures, nullptr);
-}
 
-void InterfaceRenderer::drawBatches(const std::vector<Vertex>& vertices, const std::vector<Batch>& batches,
-                                    gl::TextureCache& textures, const interface_damage::PixelRect* limit) {
-  if (vertices.empty()) return;
+  glViewport(0, 0, drawable.x, drawable.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
-  // Colour blended as usual, coverage added up: drawn over the clear of the
-  // kept picture, that leaves it premultiplied, ready to lay over the scene.
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, font_.loaded() ? font_.texture() : textures.white());
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                GL_STREAM_DRAW);
   const float ppu = pixelsPerUnit_;
   std::vector<ColourFold> folds(veils_.size() + 1);
   for (size_t i = 0; i < folds.size(); ++i) folds[i] = foldAfter(veils_, i);
   int inUse = -1;
   size_t foldInUse = 0;
-  for (const Batch& b : batches) {
+  for (const Batch& b : batches_) {
     const ModeProgram& m = programs_[std::clamp(b.mode, 0, kModes - 1)];
     if (b.mode != inUse || b.veilsBefore != foldInUse) {
       if (b.mode != inUse) {
@@ -595,18 +541,11 @@ void InterfaceRenderer::drawBatches(const std::vector<Vertex>& vertices, const s
     }
     if (b.flow >= 0) useFlow(flows_[b.flow], m.flow, time_, textures);
     glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : textures.white());
-    interface_damage::PixelRect cut{-1 << 30, -1 << 30, 1 << 30, 1 << 30};
     if (b.clip.x > -1e8f) {
-      cut = {static_cast<int>(std::floor(b.clip.x * ppu)), static_cast<int>(std::floor(b.clip.y * ppu)),
-             static_cast<int>(std::ceil(b.clip.z * ppu)), static_cast<int>(std::ceil(b.clip.w * ppu))};
-    }
-    if (limit) {
-      cut = {std::max(cut.x0, limit->x0), std::max(cut.y0, limit->y0), std::min(cut.x1, limit->x1),
-             std::min(cut.y1, limit->y1)};
-    }
-    if (cut.x0 > -(1 << 29)) {
       glEnable(GL_SCISSOR_TEST);
-      glScissor(cut.x0, cut.y0, std::max(0, cut.x1 - cut.x0), std::max(0, cut.y1 - cut.y0));
+      const int x0 = static_cast<int>(std::floor(b.clip.x * ppu)), y0 = static_cast<int>(std::floor(b.clip.y * ppu));
+      const int x1 = static_cast<int>(std::ceil(b.clip.z * ppu)), y1 = static_cast<int>(std::ceil(b.clip.w * ppu));
+      glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
@@ -616,132 +555,6 @@ void InterfaceRenderer::drawBatches(const std::vector<Vertex>& vertices, const s
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
-}
-
-std::vector<interface_damage::Piece> InterfaceRenderer::pieces() const {
-  std::vector<interface_damage::Piece> out;
-  out.reserve(vertices_.size() / 6);
-  const float ppu = pixelsPerUnit_;
-  for (const Batch& b : batches_) {
-    // What a batch's quads share: their program, picture, clip and the veils over them.
-    const ColourFold fold = foldAfter(veils_, b.veilsBefore);
-    uint64_t shared = 0xcbf29ce484222325ull;
-    shared = mixBytes(shared, &b.mode, sizeof b.mode);
-    shared = mixBytes(shared, &b.texture, sizeof b.texture);
-    shared = mixBytes(shared, &b.clip, sizeof b.clip);
-    shared = mixBytes(shared, &fold.keep, sizeof fold.keep);
-    shared = mixBytes(shared, &fold.add, sizeof fold.add);
-    if (b.flow >= 0) shared = mixBytes(shared, &frames_, sizeof frames_);
-    for (size_t v = b.first; v + 6 <= b.first + b.count; v += 6) {
-      glm::vec2 lo(1e30f), hi(-1e30f);
-      for (size_t k = v; k < v + 6; ++k) {
-        lo = glm::min(lo, vertices_[k].position);
-        hi = glm::max(hi, vertices_[k].position);
-      }
-      if (b.clip.x > -1e8f) {
-        lo = glm::max(lo, glm::vec2(b.clip.x, b.clip.y));
-        hi = glm::min(hi, glm::vec2(b.clip.z, b.clip.w));
-      }
-      // A pixel more each side than the quad's corners reach: what rounding may still touch.
-      const interface_damage::PixelRect area{static_cast<int>(std::floor(lo.x * ppu)) - 1,
-                                             static_cast<int>(std::floor(lo.y * ppu)) - 1,
-                                             static_cast<int>(std::ceil(hi.x * ppu)) + 1,
-                                             static_cast<int>(std::ceil(hi.y * ppu)) + 1};
-      out.push_back({mixBytes(shared, &vertices_[v], 6 * sizeof(Vertex)), area});
-    }
-  }
-  return out;
-}
-
-void InterfaceRenderer::cutTo(const interface_damage::PixelRect& area,
-                              const std::vector<interface_damage::Piece>& pieces) {
-  cutVertices_.clear();
-  cutBatches_.clear();
-  for (const Batch& b : batches_) {
-    bool opened = false;
-    for (size_t v = b.first; v + 6 <= b.first + b.count; v += 6) {
-      if (!pieces[v / 6].area.overlaps(area)) continue;
-      if (!opened) {
-        Batch part = b;
-        part.first = cutVertices_.size();
-        part.count = 0;
-        cutBatches_.push_back(part);
-        opened = true;
-      }
-      cutVertices_.insert(cutVertices_.end(), vertices_.begin() + static_cast<long>(v),
-                          vertices_.begin() + static_cast<long>(v + 6));
-      cutBatches_.back().count += 6;
-    }
-  }
-}
-
-void InterfaceRenderer::submitKept(glm::ivec2 drawable, gl::TextureCache& textures, GLuint window) {
-  drawCalls_ = 0;
-  ++frames_;
-  if (vertices_.empty()) {
-    // Nothing to lay over the scene; whatever comes next is drawn whole.
-    keptValid_ = false;
-    return;
-  }
-  const bool remade = !kept_.ready() || kept_.size() != drawable;
-  if (!kept_.ensure(drawable, gl::RenderTarget::Kind::ColourOnly)) {
-    glBindFramebuffer(GL_FRAMEBUFFER, window);
-    submit(drawable, textures);
-    return;
-  }
-  std::vector<interface_damage::Piece> now = pieces();
-  interface_damage::Damage damage;
-  if (remade || !keptValid_ || font_.generation() != keptAtlasGeneration_) {
-    damage.whole = true;
-  } else {
-    damage = interface_damage::between(keptPieces_, now, drawable.x, drawable.y);
-  }
-  kept_.bind();
-  glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-  if (damage.whole) {
-    glDisable(GL_SCISSOR_TEST);
-    glClear(GL_COLOR_BUFFER_BIT);
-    drawBatches(vertices_, batches_, textures, nullptr);
-  }
-  for (const interface_damage::PixelRect& r : damage.rects) {
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
-    glClear(GL_COLOR_BUFFER_BIT);
-    cutTo(r, now);
-    drawBatches(cutVertices_, cutBatches_, textures, &r);
-  }
-  glDisable(GL_SCISSOR_TEST);
-  if (damage.whole || !damage.rects.empty()) {
-    keptCorners_.clear();
-    for (const interface_damage::PixelRect& r : interface_damage::coveredRects(now, drawable.x, drawable.y)) {
-      const glm::vec2 lo(r.x0, r.y0), hi(r.x1, r.y1);
-      const glm::vec2 corners[6] = {lo, {hi.x, lo.y}, hi, lo, hi, {lo.x, hi.y}};
-      keptCorners_.insert(keptCorners_.end(), corners, corners + 6);
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, keptBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(keptCorners_.size() * sizeof(glm::vec2)),
-                 keptCorners_.data(), GL_DYNAMIC_DRAW);
-  }
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  keptPieces_ = std::move(now);
-  keptValid_ = true;
-  keptAtlasGeneration_ = font_.generation();
-
-  glBindFramebuffer(GL_FRAMEBUFFER, window);
-  glViewport(0, 0, drawable.x, drawable.y);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(keptProgram_);
-  glUniform2f(keptSize_, static_cast<float>(drawable.x), static_cast<float>(drawable.y));
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, kept_.texture());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glBindVertexArray(keptVao_);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(keptCorners_.size()));
-  ++drawCalls_;
-  glBindVertexArray(0);
-  glDisable(GL_BLEND);
 }
 
 }  // namespace bd

@@ -3,9 +3,7 @@
 // (with their sprites, fill amounts, pressed and disabled tints), toggles with
 // a knob, and texts through the font atlas, wrapped inside their rectangles.
 // Everything goes into one vertex stream, split only where the picture, the
-// clip rectangle or the kind of quad (and so the program) changes. Over the
-// scene's stretch the interface is kept as a picture of its own from frame
-// to frame; only where a quad changed is it drawn again (interface_damage.h).
+// clip rectangle or the kind of quad (and so the program) changes.
 #include <string>
 #include <vector>
 
@@ -13,10 +11,8 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/flow_light.h"
-#include "engine/render/interface_damage.h"
 #include "engine/render/veil_fold.h"
 #include "backend/gl/font_atlas.h"
-#include "backend/gl/render_target.h"
 
 namespace bd {
 
@@ -45,13 +41,6 @@ class InterfaceRenderer {
   // fold that pass must lay on the picture; submit draws over it.
   ColourFold prepare(const UiLayout& layout, gl::TextureCache& textures, glm::vec4 veil);
   void submit(glm::ivec2 drawable, gl::TextureCache& textures);
-  // submit through the kept picture: what changed since the last frame is
-  // drawn into it again, then it is laid over `window` (the framebuffer the
-  // stretch went to) in one premultiplied pass, the copy a software renderer
-  // does fastest.
-  void submitKept(glm::ivec2 drawable, gl::TextureCache& textures, GLuint window);
-  // The kept picture is drawn whole next time (its pictures were remade).
-  void forgetKept() { keptValid_ = false; }
   int drawCalls() const { return drawCalls_; }
   bool hasFont() const { return font_.loaded(); }
 
@@ -110,13 +99,6 @@ class InterfaceRenderer {
   void drawFocus(const UiNode& n);
   void drawText(const UiNode& n, const Text& text, float pixelsPerUnit);
   void build(const UiLayout& layout, gl::TextureCache& textures, glm::vec4 veil, bool foldVeils);
-  // Draws these batches into the bound framebuffer, each cut by `limit` too when given.
-  void drawBatches(const std::vector<Vertex>& vertices, const std::vector<Batch>& batches,
-                   gl::TextureCache& textures, const interface_damage::PixelRect* limit);
-  // This frame's quads, in drawing order, as the damage rules see them.
-  std::vector<interface_damage::Piece> pieces() const;
-  // The batches and vertices of the quads that touch `area`.
-  void cutTo(const interface_damage::PixelRect& area, const std::vector<interface_damage::Piece>& pieces);
   bool isVeil(const UiNode& n, glm::vec2 canvas) const;
 
   FontAtlas font_;
@@ -140,17 +122,6 @@ class InterfaceRenderer {
   float turnAngle_ = 0.0f;
   glm::vec2 turnCentre_{0.0f};
   int drawCalls_ = 0;
-
-  gl::RenderTarget kept_;
-  GLuint keptProgram_ = 0, keptVao_ = 0, keptBuffer_ = 0;
-  GLint keptSize_ = -1;
-  std::vector<glm::vec2> keptCorners_;  // the covered rectangles' triangles, pixels
-  std::vector<interface_damage::Piece> keptPieces_;
-  bool keptValid_ = false;
-  int keptAtlasGeneration_ = 0;
-  uint64_t frames_ = 0;  // the flow light moves every frame: its quads are never the same twice
-  std::vector<Vertex> cutVertices_;
-  std::vector<Batch> cutBatches_;
 };
 
 }  // namespace bd

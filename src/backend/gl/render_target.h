@@ -1,7 +1,6 @@
 #pragma once
 // Offscreen pictures the 3D renderer draws into: the scene at a smaller size
-// than the window, a mirror's reflection, the sun's depth for shadows, the
-// interface kept from frame to frame.
+// than the window, a mirror's reflection, the sun's depth for shadows.
 #include "backend/gl/gl_api.h"
 #include <glm/glm.hpp>
 
@@ -11,7 +10,6 @@ class RenderTarget {
  public:
   enum class Kind {
     ColourAndDepth,  // a colour texture to sample or blit, depth kept in a renderbuffer
-    ColourOnly,      // a colour texture and nothing else (the interface's kept picture)
     DepthOnly,       // a depth texture compared against (a shadow map)
   };
   RenderTarget() = default;
