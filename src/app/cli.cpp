@@ -61,6 +61,11 @@ CliParse parseCommandLine(const std::vector<std::string>& args) {
          o.fixedStepMs = ms;
          return std::string();
        }},
+      {"--leave-out", [&](const std::string& v) {
+         if (v != "scene" && v != "stretch" && v != "interface") return std::string("one of scene, stretch, interface");
+         o.leaveOut = v;
+         return std::string();
+       }},
       {"--quality", [&](const std::string& v) {
          std::optional<RenderQuality> q = qualityFromName(v);
          if (!q) return std::string("one of low, medium, high, auto");
@@ -145,6 +150,10 @@ CliParse parseCommandLine(const std::vector<std::string>& args) {
     result.error = "--fixed-step: steps the frames that --stats times; give it with --stats";
     return result;
   }
+  if (!o.leaveOut.empty() && !o.stats) {
+    result.error = "--leave-out: leaves a pass out of the frames that --stats times; give it with --stats";
+    return result;
+  }
   return result;
 }
 
@@ -153,7 +162,8 @@ std::string usageText(const std::string& program) {
          " [--headless] [--script FILE] [--data-dir DIR] [--seed N] [--dev] [--quiet]\n"
          "       [--frames N] [--level N] [--fullscreen|--windowed] [--resolution WxH]\n"
          "       [--quality low|medium|high|auto]\n"
-         "       [--stats [--fixed-step MS]] [--autoplay] [--assets DIR] [--help] [--version]\n"
+         "       [--stats [--fixed-step MS] [--leave-out PASS]] [--autoplay] [--assets DIR]\n"
+         "       [--help] [--version]\n"
          "\n"
          "Bin Day: drive the garbage truck through town and empty every bin in time.\n"
          "\n"
@@ -174,6 +184,10 @@ std::string usageText(const std::string& program) {
          "                     frame_ms_median, frame_ms_p99 and peak_rss_mb\n"
          "  --fixed-step MS    with --stats: each frame moves the game on by MS milliseconds,\n"
          "                     however long it took, so every run draws the same frames\n"
+         "  --leave-out PASS   with --stats: leave the drawing pass PASS (scene, stretch or\n"
+         "                     interface) out of every other 40 frames and print the median\n"
+         "                     frame with it and without it: its share of the frame's time,\n"
+         "                     measured in the same minutes of a machine whose speed drifts\n"
          "  --autoplay         the bot plays the level (1, or --level N) headless, as fast\n"
          "                     as it can; exit 0 when it wins, 1 when it loses or is stuck\n"
          "  --fullscreen, --windowed, --resolution WxH\n"

@@ -24,6 +24,7 @@ struct CliOptions {
   bool autoplay = false;        // the bot plays the level (headless)
   bool stats = false;          // time the frames of a level in the window (needs frames)
   std::optional<int> fixedStepMs;  // with stats: the game's time a frame, whatever it took
+  std::string leaveOut;            // with stats: this drawing pass left out of every other 40 frames
   WindowMode windowMode = WindowMode::Default;
   std::optional<std::pair<int, int>> resolution;
   std::optional<RenderQuality> quality;  // of the 3D picture in the window; none: the settings' choice

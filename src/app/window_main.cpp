@@ -97,6 +97,7 @@ WindowRunOptions windowOptionsFrom(const CliOptions& o) {
   w.frames = o.frames;
   w.quality = o.quality;
   if (o.stats) {
+    w.leaveOut = o.leaveOut;
     w.vsync = false;
     w.playLevel = o.level.value_or(1);
     if (o.fixedStepMs) w.fixedStep = *o.fixedStepMs / 1000.0;
@@ -121,7 +122,13 @@ void printStats(const WindowRunStats& stats, std::ostream& out) {
   std::snprintf(line, sizeof line, "first_frame_ms=%.1f\nframe_ms_median=%.2f\nframe_ms_p99=%.2f\npeak_rss_mb=%.1f\n", first,
                 rank(0.5), rank(0.99), static_cast<double>(usage.ru_maxrss) / 1024.0);
   out << line;
+  if (const std::optional<PassShare> share = passShare(stats.frameMs, stats.leftOut)) {
+    std::snprintf(line, sizeof line, "frame_ms_median_with_pass=%.2f\nframe_ms_median_without_pass=%.2f\n",
+                  share->withPass, share->withoutPass);
+    out << line;
+  }
 }
+
 
 int runWindowed(GameApp& app, const WindowRunOptions& options, std::ostream& err, WindowRunStats* stats) {
   // The command line's window and quality are for this run only.
@@ -166,6 +173,7 @@ int runWindowed(GameApp& app, const WindowRunOptions& options, std::ostream& err
   }
   engine.setRenderer(renderer.get());
   engine.setScreenCapture(&renderer->screenCapture());
+  if (!options.leaveOut.empty()) renderer->leaveOutEveryOther(options.leaveOut, kLeaveOutBlock);
   // The sound device opens once the first frame is on the screen: finding
   // one can take longer than drawing that frame.
   std::unique_ptr<Mixer> mixer;
@@ -210,6 +218,7 @@ int runWindowed(GameApp& app, const WindowRunOptions& options, std::ostream& err
     const auto end = Clock::now();
     if (stats) {
       stats->frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+      if (!options.leaveOut.empty()) stats->leftOut.push_back(renderer->leftOutLastFrame());
     }
     if (!running) break;
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/cli.h"
+#include "app/pass_share.h"
 
 namespace bd {
 
@@ -46,17 +47,23 @@ struct WindowRunOptions {
   std::optional<int> playLevel;
   bool sound = true;
   std::optional<RenderQuality> quality;
+  // A drawing pass left out of every other block of frames (--leave-out).
+  std::string leaveOut;
 };
 
 struct WindowRunStats {
   std::optional<std::chrono::steady_clock::time_point> firstPresented;
   std::vector<double> frameMs;  // each frame's wall time: events, game, drawing and showing it
+  std::vector<bool> leftOut;    // with a pass left out: whether each frame was drawn without it
 };
+
+
 
 WindowRunOptions windowOptionsFrom(const CliOptions& options);
 
 // The four lines of --stats: first_frame_ms (from the start of the process),
-// frame_ms_median, frame_ms_p99 and peak_rss_mb.
+// frame_ms_median, frame_ms_p99 and peak_rss_mb; with a pass left out, also
+// frame_ms_median_with_pass and frame_ms_median_without_pass.
 void printStats(const WindowRunStats& stats, std::ostream& out);
 
 // Opens the window, launches the game if it is not yet, and runs it until

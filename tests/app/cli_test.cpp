@@ -80,6 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "--fixed-step: steps the frames that --stats times; give it with --stats"},
         std::pair{std::vector<std::string>{"--stats", "--frames", "5", "--fixed-step", "0"},
                   "--fixed-step: '0' is not whole milliseconds from 1 to 100"},
+        std::pair{std::vector<std::string>{"--stats", "--frames", "5", "--leave-out", "ui"},
+                  "--leave-out: 'ui' is not one of scene, stretch, interface"},
+        std::pair{std::vector<std::string>{"--frames", "5", "--leave-out", "scene"},
+                  "--leave-out: leaves a pass out of the frames that --stats times; give it with --stats"},
         std::pair{std::vector<std::string>{"--autoplay", "--script", "a.bds"},
                   "--autoplay: the bot plays on its own; leave out --script (a script turns it on with 'autoplay on')"}));
 
@@ -88,6 +92,7 @@ TEST(CommandLine, AFixedStepMakesTheTimedFramesRepeatable) {
   ASSERT_EQ(p.error, "");
   EXPECT_EQ(p.options.fixedStepMs, 16);
   EXPECT_FALSE(parse({"--stats", "--frames", "600"}).options.fixedStepMs);
+  EXPECT_EQ(parse({"--stats", "--frames", "1200", "--leave-out", "stretch"}).options.leaveOut, "stretch");
 }
 
 TEST(CommandLine, TheBotPlaysHeadless) {

@@ -81,6 +81,11 @@ struct GlRenderer::Impl {
   // nothing waits for it.
   int fadeForLoad = -1;
   float fadeAge = 0.0f;
+  // A timing run's pass left out of every other block of frames.
+  std::string leftOutPass;
+  int leaveOutBlock = 0;
+  long framesDrawn = 0;
+  bool leftOutLast = false;
 
   ~Impl() { sceneTarget.release(); }
   void addWarning(const std::string& what) { warning = warning.empty() ? what : warning + "; " + what; }
@@ -121,8 +126,11 @@ void GlRenderer::render(Engine& engine) {
   const glm::vec4 fade(0.0f, 0.0f, 0.0f, sceneVeil(engine));
   // Drawn off screen at every size, full size too: the window has no depth
   // buffer (window_backend.cpp).
+  ++r.framesDrawn;
+  r.leftOutLast = r.leaveOutBlock > 0 && (r.framesDrawn / r.leaveOutBlock) % 2 == 1;
+  const auto drawn = [&](const char* pass) { return !r.leftOutLast || r.leftOutPass != pass; };
   if (r.sceneTarget.ensure(s, gl::RenderTarget::Kind::ColourAndDepth)) {
-    r.scene->draw(engine, r.sceneTarget.framebuffer(), s, *r.textures);
+    if (drawn("scene")) r.scene->draw(engine, r.sceneTarget.framebuffer(), s, *r.textures);
     // The stretch covers every pixel of the window: the interface's dims and
     // the fade are laid on it and on the quads under them, not drawn.
     const ColourFold fold = r.ui->prepare(r.window.layout(engine), *r.textures, fade);
@@ -130,8 +138,8 @@ void GlRenderer::render(Engine& engine) {
     glViewport(0, 0, d.x, d.y);
     // Pixel for pixel, the nearest texel is the exact one, and the copy Mesa
     // does fastest.
-    r.scene->stretch(r.sceneTarget.texture(), r.preset.sharpStretch || s == d, fold);
-    r.ui->submit(d, *r.textures);
+    if (drawn("stretch")) r.scene->stretch(r.sceneTarget.texture(), r.preset.sharpStretch || s == d, fold);
+    if (drawn("interface")) r.ui->submit(d, *r.textures);
   } else {
     // A driver that refuses the target: the scene straight onto the window,
     // without depth testing there, is still a picture.
@@ -211,6 +219,14 @@ void GlRenderer::setQuality(RenderQuality asked) {
   impl_->preset = presetFor(impl_->quality);
   impl_->scene->setQuality(impl_->preset);
 }
+
+void GlRenderer::leaveOutEveryOther(const std::string& pass, int frames) {
+  impl_->leftOutPass = pass;
+  impl_->leaveOutBlock = std::max(frames, 1);
+  impl_->framesDrawn = 0;
+}
+
+bool GlRenderer::leftOutLastFrame() const { return impl_->leftOutLast; }
 
 std::string GlRenderer::takeWarning() {
   std::string w = std::move(impl_->warning);

@@ -44,6 +44,11 @@ class GlRenderer : public Renderer {
   RenderQuality quality() const;
   // Another preset for the 3D picture from the next frame on (Auto resolved as at the start).
   void setQuality(RenderQuality asked);
+  // For timing runs: from now on the drawing pass named ("scene", "stretch"
+  // or "interface") is left out of every other block of `frames` frames.
+  void leaveOutEveryOther(const std::string& pass, int frames);
+  // Whether the frame drawn last was drawn without that pass.
+  bool leftOutLastFrame() const;
   // The last thing that went wrong without stopping the game; cleared when read.
   std::string takeWarning();
 
