@@ -129,7 +129,6 @@ void printStats(const WindowRunStats& stats, std::ostream& out) {
   }
 }
 
-
 int runWindowed(GameApp& app, const WindowRunOptions& options, std::ostream& err, WindowRunStats* stats) {
   // The command line's window and quality are for this run only.
   Desktop& desktop = app.desktop();

@@ -57,8 +57,6 @@ struct WindowRunStats {
   std::vector<bool> leftOut;    // with a pass left out: whether each frame was drawn without it
 };
 
-
-
 WindowRunOptions windowOptionsFrom(const CliOptions& options);
 
 // The four lines of --stats: first_frame_ms (from the start of the process),

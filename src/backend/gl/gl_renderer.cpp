@@ -124,11 +124,11 @@ void GlRenderer::render(Engine& engine) {
   const glm::ivec2 d = r.window.drawableSize();
   const glm::ivec2 s = scaledSize(d, r.preset.renderScale);
   const glm::vec4 fade(0.0f, 0.0f, 0.0f, sceneVeil(engine));
-  // Drawn off screen at every size, full size too: the window has no depth
-  // buffer (window_backend.cpp).
   ++r.framesDrawn;
   r.leftOutLast = r.leaveOutBlock > 0 && (r.framesDrawn / r.leaveOutBlock) % 2 == 1;
   const auto drawn = [&](const char* pass) { return !r.leftOutLast || r.leftOutPass != pass; };
+  // Drawn off screen at every size, full size too: the window has no depth
+  // buffer (window_backend.cpp).
   if (r.sceneTarget.ensure(s, gl::RenderTarget::Kind::ColourAndDepth)) {
     if (drawn("scene")) r.scene->draw(engine, r.sceneTarget.framebuffer(), s, *r.textures);
     // The stretch covers every pixel of the window: the interface's dims and
