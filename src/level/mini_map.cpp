@@ -28,6 +28,10 @@ BD_REGISTER(MiniMap)
 namespace {
 constexpr float kDot = 12.0f;   // interface units across
 constexpr float kIcon = 28.0f;  // the truck's picture, across
+// The town is drawn inset by half the truck's picture, so that the truck and
+// the goal's dot stay inside the panel at the town's very edge (the depot
+// lies on its north side).
+constexpr float kInset = kIcon * 0.5f;
 }
 
 glm::vec2 MiniMap::size() const {
@@ -38,7 +42,7 @@ glm::vec2 MiniMap::size() const {
 glm::vec2 MiniMap::onMap(glm::vec3 world) const {
   const glm::vec2 ground(world.x, world.z);
   const glm::vec2 share = glm::clamp((ground - lo_) / glm::max(hi_ - lo_, glm::vec2(1e-3f)), 0.0f, 1.0f);
-  return share * size();
+  return glm::vec2(kInset) + share * glm::max(size() - 2.0f * kInset, glm::vec2(0.0f));
 }
 
 Object* MiniMap::addRect(const std::string& name, glm::vec2 at, glm::vec2 size, glm::vec4 color, float radius) {
@@ -70,7 +74,7 @@ void MiniMap::start() {
   }
   lo_ -= border;
   hi_ += border;
-  const glm::vec2 scale = size() / (hi_ - lo_);
+  const glm::vec2 scale = (size() - 2.0f * kInset) / (hi_ - lo_);
   // Roads run north-south or east-west: each is one rectangle along its edge.
   for (const RoadEdge& e : graph.edges()) {
     const glm::vec2 a = onMap(graph.nodes()[e.from].position), b = onMap(graph.nodes()[e.to].position);

@@ -17,8 +17,9 @@ namespace bd {
 namespace {
 
 // The town's road table spans x -120..120 and z -90..162; with a 12 m border
-// the map of 264 x 276 metres is 200 x 200 units: the truck at (0, 36) stands
-// in the middle, level 1's target on the south-west corner.
+// the map of 264 x 276 metres is drawn over 200 x 200 units less the 14-unit
+// inset that keeps the truck's picture inside the panel: the truck at (0, 36)
+// stands in the middle, level 1's target on the south-west corner.
 std::string mapScene(const std::string& roads = "tables/roads.json", const std::string& icon = "") {
   return R"({"objects":[
     {"name":"Truck","position":[0,0,36]},
@@ -65,8 +66,8 @@ TEST(MiniMap, DrawsEveryRoadAndTheTruckWhereItStands) {
   EXPECT_TRUE(northSouth);
   w.object("Truck")->transform().setPosition({132, 0, 174});
   w.frames(1);
-  EXPECT_NEAR(w.at("Truck").x, 200.0f, 0.01f);
-  EXPECT_NEAR(w.at("Truck").y, 200.0f, 0.01f);
+  EXPECT_NEAR(w.at("Truck").x, 186.0f, 0.01f);
+  EXPECT_NEAR(w.at("Truck").y, 186.0f, 0.01f);
 }
 
 TEST(MiniMap, TheGoalsDotFollowsTheGuidesMarkersAndHidesWithoutOne) {
@@ -75,12 +76,12 @@ TEST(MiniMap, TheGoalsDotFollowsTheGuidesMarkersAndHidesWithoutOne) {
   w.prefs().setInt("lastpoint", 1);
   w.frames(1);
   EXPECT_TRUE(w.child("Target")->activeSelf());
-  EXPECT_NEAR(w.at("Target").x, 200.0f, 0.01f);
+  EXPECT_NEAR(w.at("Target").x, 186.0f, 0.01f);
   // An earlier marker wins, as it does for the arrow.
   w.prefs().setInt("level1 is active", 1);
   w.frames(1);
-  EXPECT_NEAR(w.at("Target").x, 0.0f, 0.01f);
-  EXPECT_NEAR(w.at("Target").y, 0.0f, 0.01f);
+  EXPECT_NEAR(w.at("Target").x, 14.0f, 0.01f);
+  EXPECT_NEAR(w.at("Target").y, 14.0f, 0.01f);
   w.prefs().setInt("level1 is active", 0);
   w.prefs().setInt("lastpoint", 0);
   w.frames(1);
