@@ -65,6 +65,10 @@ class Text : public Component {
   float fontSize = 28.0f;
   glm::vec4 color{1.0f};
   std::string alignment = "center";
+  // A dark copy of the glyphs this many interface units below and to the
+  // right, behind them: a light label stays readable while a button's shine
+  // sweeps a light band across it. 0: none.
+  float shadow = 0.0f;
 };
 
 class Image : public Component {

@@ -105,6 +105,9 @@ void main() {
 // Tints of a button's picture, as the usual colour-tint transition has them.
 constexpr float kPressedTint = 0.78f;
 constexpr float kDisabledAlpha = 0.5f;
+// A text's drop shadow: the interface's night blue, nearly opaque.
+constexpr glm::vec3 kTextShadow(0.04f, 0.06f, 0.1f);
+constexpr float kTextShadowAlpha = 0.8f;
 
 bool isWideChar(uint32_t cp) { return cp >= 0x2E80; }
 
@@ -434,24 +437,32 @@ void InterfaceRenderer::drawText(const UiNode& n, const Text& text, float pixels
   const float rectW = (n.max.x - n.min.x) * pixelsPerUnit, rectH = (n.max.y - n.min.y) * pixelsPerUnit;
   const float top = upper ? 0.0f : lower ? rectH - total : (rectH - total) * 0.5f;
   const glm::vec2 origin(n.min.x * pixelsPerUnit, n.max.y * pixelsPerUnit);  // top-left, y up
-  for (size_t l = 0; l < lines.size(); ++l) {
-    const Line& line = lines[l];
-    float x = left ? 0.0f : right ? rectW - line.width : (rectW - line.width) * 0.5f;
-    x = std::round(x);
-    const float baseline = std::round(top + m.ascent + m.lineHeight * static_cast<float>(l));
-    for (size_t i = line.begin; i < line.end; ++i) {
-      const FontAtlas::Glyph* g = font_.glyph(cps[i], px);
-      if (!g) continue;
-      if (g->size.x > 0) {
-        const float gx = origin.x + x + g->offset.x;
-        const float gyTop = origin.y - (baseline + g->offset.y);
-        const glm::vec2 mn(gx, gyTop - g->size.y), mx(gx + g->size.x, gyTop);
-        quad(mn / pixelsPerUnit, mx / pixelsPerUnit, glm::vec2(g->uv0.x, g->uv1.y), glm::vec2(g->uv1.x, g->uv0.y),
-             colour, 2.0f, 0, n.clip);
+  const auto glyphs = [&](glm::vec2 shift, glm::vec4 tint) {
+    for (size_t l = 0; l < lines.size(); ++l) {
+      const Line& line = lines[l];
+      float x = left ? 0.0f : right ? rectW - line.width : (rectW - line.width) * 0.5f;
+      x = std::round(x);
+      const float baseline = std::round(top + m.ascent + m.lineHeight * static_cast<float>(l));
+      for (size_t i = line.begin; i < line.end; ++i) {
+        const FontAtlas::Glyph* g = font_.glyph(cps[i], px);
+        if (!g) continue;
+        if (g->size.x > 0) {
+          const float gx = origin.x + x + g->offset.x + shift.x;
+          const float gyTop = origin.y - (baseline + g->offset.y) + shift.y;
+          const glm::vec2 mn(gx, gyTop - g->size.y), mx(gx + g->size.x, gyTop);
+          quad(mn / pixelsPerUnit, mx / pixelsPerUnit, glm::vec2(g->uv0.x, g->uv1.y),
+               glm::vec2(g->uv1.x, g->uv0.y), tint, 2.0f, 0, n.clip);
+        }
+        x += g->advance;
       }
-      x += g->advance;
     }
+  };
+  if (text.shadow > 0.0f) {
+    // Whole pixels, so the copy is as sharp as the glyphs over it.
+    const float offset = std::max(1.0f, std::round(text.shadow * n.scale * pixelsPerUnit));
+    glyphs(glm::vec2(offset, -offset), glm::vec4(kTextShadow, kTextShadowAlpha * colour.w));
   }
+  glyphs(glm::vec2(0.0f), colour);
 }
 
 bool InterfaceRenderer::isVeil(const UiNode& n, glm::vec2 canvas) const {

@@ -55,6 +55,7 @@ void Text::describe(ClassBuilder<Text>& c) {
   c.field("fontSize", &Text::fontSize);
   c.field("color", &Text::color);
   c.field("alignment", &Text::alignment);
+  c.field("shadow", &Text::shadow);
 }
 BD_REGISTER(Text)
 
