@@ -9,10 +9,10 @@
 #
 # The old commit is built once, in a git worktree at build-ab/COMMIT kept for
 # the next run (`git worktree remove --force build-ab/COMMIT` drops it); this
-# tree's game is taken from --build (default build). Prints every run, then per build and quality the range and the
-# median of frame_ms_median and frame_ms_p99, and the new build's median
-# over the old one's within each round. About a minute a round; needs
-# xvfb-run and taskset.
+# tree's game is taken from --build (default build). Prints every run, then
+# per build and quality the range and the median of frame_ms_median and
+# frame_ms_p99, and the new build's median over the old one's within each
+# round. About a minute a round; needs xvfb-run and taskset.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="$here/build"

@@ -39,10 +39,12 @@ glm::vec2 MiniMap::size() const {
   return rect ? rect->sizeDelta : glm::vec2(100.0f);
 }
 
+glm::vec2 MiniMap::drawnSize() const { return glm::max(size() - 2.0f * kInset, glm::vec2(0.0f)); }
+
 glm::vec2 MiniMap::onMap(glm::vec3 world) const {
   const glm::vec2 ground(world.x, world.z);
   const glm::vec2 share = glm::clamp((ground - lo_) / glm::max(hi_ - lo_, glm::vec2(1e-3f)), 0.0f, 1.0f);
-  return glm::vec2(kInset) + share * glm::max(size() - 2.0f * kInset, glm::vec2(0.0f));
+  return glm::vec2(kInset) + share * drawnSize();
 }
 
 Object* MiniMap::addRect(const std::string& name, glm::vec2 at, glm::vec2 size, glm::vec4 color, float radius) {
@@ -74,7 +76,7 @@ void MiniMap::start() {
   }
   lo_ -= border;
   hi_ += border;
-  const glm::vec2 scale = (size() - 2.0f * kInset) / (hi_ - lo_);
+  const glm::vec2 scale = drawnSize() / (hi_ - lo_);
   // Roads run north-south or east-west: each is one rectangle along its edge.
   for (const RoadEdge& e : graph.edges()) {
     const glm::vec2 a = onMap(graph.nodes()[e.from].position), b = onMap(graph.nodes()[e.to].position);

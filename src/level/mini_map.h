@@ -40,6 +40,7 @@ class MiniMap : public Component {
  private:
   Object* addRect(const std::string& name, glm::vec2 at, glm::vec2 size, glm::vec4 color, float radius);
   glm::vec2 size() const;
+  glm::vec2 drawnSize() const;  // the panel less the inset the town is drawn within
   glm::vec2 lo_{0.0f}, hi_{1.0f};  // the town's corners on the ground (x, z)
   ObjRef truckDot_, targetDot_;
 };
